@@ -1,0 +1,41 @@
+#include "host_line.h"
+
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace line {
+
+HostLine::~HostLine() { ::close(descriptor_); }
+
+Transfer HostLine::write_byte(uint8_t byte) {
+    for (;;) {
+        ssize_t written = ::write(descriptor_, &byte, 1);
+        if (written == 1) return Transfer::done;
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Transfer::would_block;
+        return Transfer::closed;
+    }
+}
+
+Transfer HostLine::read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count) {
+    count = 0;
+    for (;;) {
+        ssize_t got = ::read(descriptor_, buffer, capacity);
+        if (got > 0) {
+            count = static_cast<std::size_t>(got);
+            return Transfer::done;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Transfer::would_block;
+        return Transfer::closed; // end of file, hang-up (EIO on a pseudo-terminal) or a lost device
+    }
+}
+
+std::size_t HostLine::output_queued() const {
+    int queued = 0;
+    if (::ioctl(descriptor_, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+    return static_cast<std::size_t>(queued);
+}
+
+} // namespace line

@@ -1,0 +1,36 @@
+#pragma once
+// A host line behind the emulated UART: a serial device (a real port or a pseudo-terminal) or a
+// TCP connection. The descriptor is non-blocking; the emulated machine polls it while it waits.
+#include <cstddef>
+#include <cstdint>
+
+namespace line {
+
+enum class Transfer { done, would_block, closed };
+
+class HostLine {
+public:
+    explicit HostLine(int descriptor) : descriptor_(descriptor) {}
+    HostLine(const HostLine&) = delete;
+    HostLine& operator=(const HostLine&) = delete;
+    virtual ~HostLine();
+
+    int descriptor() const { return descriptor_; }
+
+    Transfer write_byte(uint8_t byte);
+    // Reads what is there, up to capacity; count is 0 unless the result is done.
+    Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
+    // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts
+    // bytes the peer has not acknowledged yet).
+    std::size_t output_queued() const;
+
+    // A device runs at this rate from now on; a socket carries no rate and ignores it.
+    virtual bool set_bit_rate(uint32_t bit_rate) = 0;
+    // Waits until the output queue has left the host, at most timeout_ms.
+    virtual void drain(int timeout_ms) = 0;
+
+private:
+    int descriptor_;
+};
+
+} // namespace line

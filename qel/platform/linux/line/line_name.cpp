@@ -1,0 +1,93 @@
+#include "line_name.h"
+
+#include <cstdio>
+
+namespace line {
+namespace {
+
+const char socket_scheme[] = "socket://";
+
+struct ComDevice {
+    uint16_t base;
+    const char* path;
+};
+
+// The PC's four COM base addresses in the order Linux numbers its 8250 ports.
+const ComDevice com_devices[] = {
+    {0x3F8, "/dev/ttyS0"},
+    {0x2F8, "/dev/ttyS1"},
+    {0x3E8, "/dev/ttyS2"},
+    {0x2E8, "/dev/ttyS3"},
+};
+
+LineChoice failure(std::string error) {
+    LineChoice choice;
+    choice.error = std::move(error);
+    return choice;
+}
+
+bool all_digits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+LineChoice choose_socket(const std::string& value) {
+    std::string rest = value.substr(sizeof socket_scheme - 1);
+    std::string host;
+    std::string port;
+    if (!rest.empty() && rest[0] == '[') {
+        std::size_t close = rest.find(']');
+        if (close != std::string::npos && close + 1 < rest.size() && rest[close + 1] == ':') {
+            host = rest.substr(1, close - 1);
+            port = rest.substr(close + 2);
+        }
+    } else {
+        std::size_t colon = rest.rfind(':');
+        if (colon != std::string::npos && rest.find(':') == colon) {
+            host = rest.substr(0, colon);
+            port = rest.substr(colon + 1);
+        }
+    }
+    if (host.empty() || !all_digits(port) || std::stoul(port) == 0 || std::stoul(port) > 65535)
+        return failure("QEL_PORT=" + value + " is not of the form socket://HOST:PORT");
+    LineChoice choice;
+    choice.ok = true;
+    choice.name.kind = LineName::Kind::socket;
+    choice.name.host = host;
+    choice.name.port = port;
+    choice.name.shown = value;
+    return choice;
+}
+
+} // namespace
+
+LineChoice choose_line(const char* qel_port, uint16_t port_base) {
+    if (qel_port != nullptr && qel_port[0] != '\0') {
+        std::string value = qel_port;
+        if (value.compare(0, sizeof socket_scheme - 1, socket_scheme) == 0) return choose_socket(value);
+        LineChoice choice;
+        choice.ok = true;
+        choice.name.path = value;
+        choice.name.shown = value;
+        return choice;
+    }
+    for (const ComDevice& com : com_devices) {
+        if (com.base == port_base) {
+            LineChoice choice;
+            choice.ok = true;
+            choice.name.path = com.path;
+            choice.name.shown = com.path;
+            return choice;
+        }
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "no serial line for the port at 0x%X: set QEL_PORT to a device (QEL_PORT=/dev/ttyUSB0) "
+                  "or to socket://HOST:PORT",
+                  static_cast<unsigned>(port_base));
+    return failure(text);
+}
+
+} // namespace line

@@ -1,0 +1,61 @@
+#include "line_name.h"
+
+#include <gtest/gtest.h>
+
+namespace line {
+namespace {
+
+struct Case {
+    const char* qel_port;
+    uint16_t port_base;
+    LineName::Kind kind;
+    const char* path;
+    const char* host;
+    const char* port;
+};
+
+TEST(ChooseLine, NamesTheLineOfEveryForm) {
+    const Case cases[] = {
+        {nullptr, 0x3F8, LineName::Kind::device, "/dev/ttyS0", "", ""},
+        {nullptr, 0x2F8, LineName::Kind::device, "/dev/ttyS1", "", ""},
+        {nullptr, 0x3E8, LineName::Kind::device, "/dev/ttyS2", "", ""},
+        {nullptr, 0x2E8, LineName::Kind::device, "/dev/ttyS3", "", ""},
+        {"", 0x2F8, LineName::Kind::device, "/dev/ttyS1", "", ""},
+        {"/dev/ttyUSB0", 0x2F8, LineName::Kind::device, "/dev/ttyUSB0", "", ""},
+        {"/dev/pts/7", 0x123, LineName::Kind::device, "/dev/pts/7", "", ""},
+        {"socket://127.0.0.1:5555", 0x2F8, LineName::Kind::socket, "", "127.0.0.1", "5555"},
+        {"socket://localhost:1", 0x2A0, LineName::Kind::socket, "", "localhost", "1"},
+        {"socket://[::1]:65535", 0x2F8, LineName::Kind::socket, "", "::1", "65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qel_port == nullptr ? "(unset)" : c.qel_port);
+        LineChoice choice = choose_line(c.qel_port, c.port_base);
+        ASSERT_TRUE(choice.ok) << choice.error;
+        EXPECT_EQ(choice.name.kind, c.kind);
+        EXPECT_EQ(choice.name.path, c.path);
+        EXPECT_EQ(choice.name.host, c.host);
+        EXPECT_EQ(choice.name.port, c.port);
+        EXPECT_FALSE(choice.name.shown.empty());
+    }
+}
+
+TEST(ChooseLine, CustomBaseWithoutQelPortIsAnErrorThatSaysWhatToDo) {
+    LineChoice choice = choose_line(nullptr, 0x2A0);
+    EXPECT_FALSE(choice.ok);
+    EXPECT_NE(choice.error.find("0x2A0"), std::string::npos) << choice.error;
+    EXPECT_NE(choice.error.find("QEL_PORT"), std::string::npos) << choice.error;
+}
+
+TEST(ChooseLine, MalformedSocketAddressesAreRefused) {
+    const char* values[] = {"socket://", "socket://host", "socket://host:", "socket://:5555",
+                            "socket://host:port", "socket://host:0", "socket://host:65536",
+                            "socket://::1:5555", "socket://[::1]5555"};
+    for (const char* value : values) {
+        LineChoice choice = choose_line(value, 0x2F8);
+        EXPECT_FALSE(choice.ok) << value;
+        EXPECT_NE(choice.error.find(value), std::string::npos) << choice.error;
+    }
+}
+
+} // namespace
+} // namespace line

@@ -1,0 +1,47 @@
+#include "line_trace.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace line {
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(LineTrace, WritesOneTimestampedLinePerByteAndEvent) {
+    std::string path = testing::TempDir() + "qel_trace_" + std::to_string(getpid()) + ".txt";
+    {
+        LineTrace trace;
+        std::string error;
+        ASSERT_TRUE(trace.open(path, "/dev/ttyUSB0", error)) << error;
+        trace.sent(1500, 0x51, 19200);
+        trace.event(2000000, "bit rate 9600");
+        trace.received(12345678, 0x0A, 9600);
+    }
+    EXPECT_EQ(read_file(path),
+              "# qel line trace of /dev/ttyUSB0: seconds, tx/rx (from the PC), byte, bit rate\n"
+              "    0.001500 tx 51 19200\n"
+              "    2.000000 -- bit rate 9600\n"
+              "   12.345678 rx 0A 9600\n");
+    unlink(path.c_str());
+}
+
+TEST(LineTrace, UnwritableFileIsReportedAndTracesNothing) {
+    LineTrace trace;
+    std::string error;
+    EXPECT_FALSE(trace.open("/nonexistent-dir/trace.txt", "x", error));
+    EXPECT_NE(error.find("/nonexistent-dir/trace.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_FALSE(trace.active());
+    trace.sent(0, 1, 9600); // harmless
+}
+
+} // namespace
+} // namespace line
