@@ -1,0 +1,54 @@
+#include "Text.h"
+
+#include <cstdarg>
+#include <cstring>
+
+namespace {
+
+constexpr int formatBufferSize = 256;
+
+Stream* redirectedOutput = nullptr;
+Stream* redirectedError = nullptr;
+
+void WriteFormatted(Stream* stream, const char* format, std::va_list arguments) {
+    char buffer[formatBufferSize];
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    WriteBlock(stream, buffer, static_cast<std::int32_t>(std::strlen(buffer)));
+}
+
+}  // namespace
+
+Stream* StandardOutput() {
+    return redirectedOutput != nullptr ? redirectedOutput : stdout;
+}
+
+Stream* StandardError() {
+    return redirectedError != nullptr ? redirectedError : stderr;
+}
+
+void RedirectConsole(Stream* output, Stream* error) {
+    redirectedOutput = output;
+    redirectedError = error;
+}
+
+void FilePrintf(Stream* stream, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    WriteFormatted(stream, format, arguments);
+    va_end(arguments);
+}
+
+void Printf(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    WriteFormatted(StandardOutput(), format, arguments);
+    va_end(arguments);
+}
+
+void PutLine(Stream* stream, const char* text) {
+    FilePrintf(stream, "%s\n", text);
+}
+
+void PutLine(const char* text) {
+    PutLine(StandardOutput(), text);
+}

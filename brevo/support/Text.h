@@ -1,0 +1,21 @@
+#pragma once
+// Console and formatted text. Each call formats into one 256-character buffer (longer text is cut
+// after 255 characters) and writes it as a block.
+
+#include "Stream.h"
+
+// The two console streams: standard output and standard error unless redirected.
+Stream* StandardOutput();
+Stream* StandardError();
+
+// Test hook: sends console text to other streams; null restores the standard stream.
+void RedirectConsole(Stream* output, Stream* error);
+
+void FilePrintf(Stream* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// FilePrintf to standard output.
+void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text and a line feed, to `stream` or to standard output.
+void PutLine(Stream* stream, const char* text);
+void PutLine(const char* text);

@@ -1,0 +1,83 @@
+#include "Stream.h"
+#include "Text.h"
+
+#include "ConsoleCapture.h"
+#include "IffBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Runs `write` on a fresh binary file and returns the bytes it wrote.
+template <typename Write>
+std::string Written(Write write) {
+    TemporaryFile file;
+    Stream* stream = OpenFile(file.Path(), "wb");
+    write(stream);
+    CloseFile(stream);
+    return file.Read();
+}
+
+TEST(StreamText, BigEndianReads) {
+    TemporaryFile file(std::string("\x12\x34\x00\x00\x01\x02\x80\x00\x00\x00\x7f", 11));
+    Stream* stream = OpenFile(file.Path(), "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(ReadWord(stream), 0x1234);
+    EXPECT_EQ(ReadLong(stream), 258u);
+    EXPECT_EQ(ReadLong(stream), 0x80000000u);
+    // One byte left: the missing one reads as 0xFF; after that everything is 0xFF.
+    EXPECT_EQ(ReadWord(stream), 0x7FFF);
+    EXPECT_EQ(ReadWord(stream), 0xFFFF);
+    EXPECT_EQ(ReadLong(stream), 0xFFFFFFFFu);
+    EXPECT_EQ(ReadByte(stream), -1);
+    EXPECT_EQ(CloseFile(stream), 0);
+}
+
+TEST(StreamText, BigEndianWrites) {
+    EXPECT_EQ(Written([](Stream* s) {
+                  WriteWord(s, 0x1234);
+                  WriteLong(s, static_cast<std::uint32_t>(-2));
+                  EXPECT_EQ(WriteByte(s, 0x1AB), 0xAB);
+              }),
+              std::string("\x12\x34\xFF\xFF\xFF\xFE\xAB", 7));
+}
+
+TEST(StreamText, SeekFromEachOrigin) {
+    TemporaryFile file("abcdef");
+    Stream* stream = OpenFile(file.Path(), "rb");
+    EXPECT_EQ(SeekFile(stream, 4, 0), 0);
+    EXPECT_EQ(ReadByte(stream), 'e');
+    EXPECT_EQ(SeekFile(stream, -3, 1), 0);
+    EXPECT_EQ(ReadByte(stream), 'c');
+    EXPECT_EQ(SeekFile(stream, -1, 2), 0);
+    EXPECT_EQ(ReadByte(stream), 'f');
+    EXPECT_EQ(SeekFile(stream, -10, 0), -1);
+    char buffer[8];
+    SeekFile(stream, 3, 0);
+    EXPECT_EQ(ReadBlock(stream, buffer, 8), 3);
+    CloseFile(stream);
+}
+
+TEST(StreamText, OpenFailureIsNull) {
+    EXPECT_EQ(OpenFile("/nonexistent-directory/file", "rb"), nullptr);
+}
+
+TEST(StreamText, PutLineAndPrintfGoToStandardOutput) {
+    ConsoleCapture console;
+    PutLine("");
+    PutLine("text");
+    Printf("%ld|%08lx|%.2f|%s\n", -5L, 0xABCUL, 1.5, "s");
+    PutLine(StandardError(), "to error");
+    EXPECT_EQ(console.Output(), "\ntext\n-5|00000abc|1.50|s\n");
+    EXPECT_EQ(console.Error(), "to error\n");
+}
+
+TEST(StreamText, FormattedTextIsCutAfter255Characters) {
+    const std::string longText(300, 'x');
+    EXPECT_EQ(Written([&](Stream* s) { FilePrintf(s, "%s", longText.c_str()); }), std::string(255, 'x'));
+}
+
+}  // namespace
