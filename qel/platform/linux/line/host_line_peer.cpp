@@ -1,0 +1,108 @@
+#include "host_line_peer.h"
+
+#include <cstdio>
+#include <limits>
+#include <poll.h>
+
+namespace line {
+namespace {
+
+pc::Micros byte_time(uint32_t bit_rate) { return (10ULL * 1000000ULL + bit_rate - 1) / bit_rate; }
+
+// The machine advances the peer at every port access; asking the host that often would cost a
+// system call each time. Between waits, a look this often is well within one byte time.
+constexpr pc::Micros read_interval = 50;
+
+} // namespace
+
+HostLinePeer::HostLinePeer(std::unique_ptr<HostLine> host, std::string shown, LineTrace& trace, UartRate uart_rate)
+    : host_(std::move(host)), shown_(std::move(shown)), trace_(trace), uart_rate_(std::move(uart_rate)) {}
+
+int HostLinePeer::descriptor() const { return host_ ? host_->descriptor() : -1; }
+
+pc::Micros HostLinePeer::next_send_time() const {
+    return incoming_.empty() ? std::numeric_limits<pc::Micros>::max() : wire_free_at_;
+}
+
+void HostLinePeer::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) {
+    trace_.sent(now, byte, bit_rate);
+    if (!host_) return;
+    follow_uart_rate(bit_rate, now);
+    outgoing_.push_back(byte);
+    write_outgoing(now);
+}
+
+void HostLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
+    if (host_) {
+        follow_uart_rate(uart_rate_(), now);
+        write_outgoing(now);
+        if (readable_ || now - last_read_ >= read_interval) read_incoming(now);
+    }
+    if (!incoming_.empty() && now >= wire_free_at_) {
+        uint32_t rate = uart_rate_();
+        uint8_t byte = incoming_.front();
+        incoming_.pop_front();
+        trace_.received(now, byte, rate);
+        out.send(byte, rate);
+        wire_free_at_ = now + byte_time(rate);
+    }
+}
+
+void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
+    if (bit_rate == host_rate_) return;
+    // Bytes still held were sent at the old rate on the PC's side: let them out at it first.
+    write_outgoing(now);
+    if (!outgoing_.empty()) return;
+    host_rate_ = bit_rate;
+    if (!host_->set_bit_rate(bit_rate)) {
+        trace_.event(now, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
+        return;
+    }
+    trace_.event(now, "bit rate " + std::to_string(bit_rate));
+}
+
+void HostLinePeer::write_outgoing(pc::Micros now) {
+    while (host_ && !outgoing_.empty()) {
+        Transfer result = host_->write_byte(outgoing_.front());
+        if (result == Transfer::would_block) return;
+        if (result == Transfer::closed) return lose(now, "writing");
+        outgoing_.pop_front();
+        std::size_t queued = host_->output_queued();
+        if (queued > most_queued_) most_queued_ = queued;
+    }
+}
+
+void HostLinePeer::read_incoming(pc::Micros now) {
+    readable_ = false;
+    last_read_ = now;
+    uint8_t buffer[256];
+    std::size_t count = 0;
+    for (;;) {
+        Transfer result = host_->read_bytes(buffer, sizeof buffer, count);
+        if (result == Transfer::would_block) return;
+        if (result == Transfer::closed) return lose(now, "reading");
+        incoming_.insert(incoming_.end(), buffer, buffer + count);
+    }
+}
+
+void HostLinePeer::lose(pc::Micros now, const char* what) {
+    // Like a pulled cable: the program goes on and its own time limits report the silent modem.
+    trace_.event(now, std::string("line lost while ") + what);
+    std::fprintf(stderr, "qel: lost the line %s while %s\n", shown_.c_str(), what);
+    host_.reset();
+    outgoing_.clear();
+}
+
+void HostLinePeer::drain(int timeout_ms) {
+    if (!host_) return;
+    for (int waited = 0; !outgoing_.empty() && waited < timeout_ms; ++waited) {
+        write_outgoing(0);
+        if (!outgoing_.empty()) {
+            pollfd wait{host_->descriptor(), POLLOUT, 0};
+            ::poll(&wait, 1, 1);
+        }
+    }
+    if (host_) host_->drain(timeout_ms);
+}
+
+} // namespace line

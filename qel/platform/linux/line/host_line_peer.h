@@ -1,0 +1,65 @@
+#pragma once
+// Plugs a host line into the emulated UART's line side, in real time.
+//
+// PC to line: every byte the emulated UART has finished sending is written to the host at once, the
+// host line first set to the byte's bit rate (a device follows the divisor latch; a socket ignores it).
+// Line to PC: bytes read from the host go onto the emulated wire one at a time, each when the one
+// before has had its 10 bit times, at the rate the PC's UART is programmed for when it starts. A
+// pseudo-terminal or a socket carries no rate, so what it delivers always arrives readable, paced as
+// a real cable would pace it; a real port has already received at the UART's rate.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host_line.h"
+#include "line_trace.h"
+#include "qel/platform/linux/pc/line.h"
+
+namespace line {
+
+class HostLinePeer : public pc::LinePeer {
+public:
+    // The bit rate the PC's UART runs at now, from its divisor latch.
+    using UartRate = std::function<uint32_t()>;
+
+    HostLinePeer(std::unique_ptr<HostLine> host, std::string shown, LineTrace& trace, UartRate uart_rate);
+
+    void receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) override;
+    void advance(pc::Micros now, pc::LineOutput& out) override;
+
+    // What the real-time clock watches while the program waits: the descriptor (-1 once the line
+    // is lost), whether it waits for room to write, and when a held byte may go onto the wire.
+    int descriptor() const;
+    bool wants_to_write() const { return !outgoing_.empty(); }
+    pc::Micros next_send_time() const;
+    // The clock saw the descriptor ready: read at the next advance.
+    void mark_readable() { readable_ = true; }
+
+    // Writes what is still held and waits, at most timeout_ms, until the host has sent it.
+    void drain(int timeout_ms);
+    // The most bytes seen waiting in the host's output queue after a write.
+    std::size_t most_queued() const { return most_queued_; }
+
+private:
+    void follow_uart_rate(uint32_t bit_rate, pc::Micros now);
+    void write_outgoing(pc::Micros now);
+    void read_incoming(pc::Micros now);
+    void lose(pc::Micros now, const char* what);
+
+    std::unique_ptr<HostLine> host_;
+    std::string shown_;
+    LineTrace& trace_;
+    UartRate uart_rate_;
+    uint32_t host_rate_ = 0;
+    std::deque<uint8_t> outgoing_;
+    std::deque<uint8_t> incoming_;
+    pc::Micros wire_free_at_ = 0;
+    pc::Micros last_read_ = 0;
+    bool readable_ = false;
+    std::size_t most_queued_ = 0;
+};
+
+} // namespace line

@@ -1,0 +1,25 @@
+#include "real_time_clock.h"
+
+#include <algorithm>
+
+namespace line {
+
+void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
+    pc::Micros deadline = next_event;
+    pollfd watched{-1, 0, 0};
+    nfds_t count = 0;
+    if (peer_ != nullptr) {
+        deadline = std::min(deadline, peer_->next_send_time());
+        if (peer_->descriptor() >= 0) {
+            watched.fd = peer_->descriptor();
+            watched.events = static_cast<short>(POLLIN | (peer_->wants_to_write() ? POLLOUT : 0));
+            count = 1;
+        }
+    }
+    if (deadline <= clock_.now()) return;
+    trace_.flush();
+    clock_.wait(deadline, &watched, count);
+    if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+}
+
+} // namespace line

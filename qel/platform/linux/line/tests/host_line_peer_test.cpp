@@ -1,0 +1,129 @@
+#include "host_line_peer.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <utility>
+#include <vector>
+
+#include "pseudo_terminal.h"
+#include "real_time_clock.h"
+#include "serial_device.h"
+
+namespace line {
+namespace {
+
+struct Sent {
+    uint8_t byte;
+    uint32_t bit_rate;
+    bool operator==(const Sent& other) const { return byte == other.byte && bit_rate == other.bit_rate; }
+};
+
+struct RecordingOutput : pc::LineOutput {
+    void send(uint8_t byte, uint32_t bit_rate) override { sent.push_back({byte, bit_rate}); }
+    std::vector<Sent> sent;
+};
+
+// A peer on the slave end of a pseudo-terminal; the test plays the modem on the master end.
+struct PeerOnPty : testing::Test {
+    void SetUp() override {
+        std::string error;
+        auto device = SerialDevice::open(pty.path, 115200, error);
+        ASSERT_NE(device, nullptr) << error;
+        peer = std::make_unique<HostLinePeer>(std::move(device), pty.path, trace, [this] { return uart_rate; });
+    }
+
+    speed_t line_speed() const {
+        termios settings{};
+        tcgetattr(pty.master, &settings); // a pseudo-terminal pair shares its settings
+        return cfgetospeed(&settings);
+    }
+
+    void modem_sends(const std::string& bytes) {
+        ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        pollfd wait{peer->descriptor(), POLLIN, 0};
+        ASSERT_EQ(poll(&wait, 1, 1000), 1);
+    }
+
+    std::string modem_reads() {
+        std::string got;
+        pollfd wait{pty.master, POLLIN, 0};
+        char buffer[64];
+        while (poll(&wait, 1, 100) == 1) {
+            ssize_t n = read(pty.master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    PseudoTerminal pty;
+    LineTrace trace;
+    uint32_t uart_rate = 115200;
+    std::unique_ptr<HostLinePeer> peer;
+    RecordingOutput out;
+};
+
+TEST_F(PeerOnPty, BytesFromThePcLeaveAtOnceWithTheLineAtTheirRate) {
+    peer->receive(0x1B, 115200, 10);
+    EXPECT_EQ(line_speed(), B115200);
+    peer->receive('Q', 19200, 600);
+    EXPECT_EQ(line_speed(), B19200);
+    EXPECT_EQ(modem_reads(), "\x1BQ");
+}
+
+TEST_F(PeerOnPty, TheLineFollowsTheDivisorLatchWhileThePcOnlyListens) {
+    uart_rate = 9600;
+    peer->advance(100, out);
+    EXPECT_EQ(line_speed(), B9600);
+}
+
+TEST_F(PeerOnPty, BytesFromTheLineGoOnTheWireOneByteTimeApartAtTheUartsRate) {
+    uart_rate = 9600;
+    modem_sends("Qab");
+    peer->advance(1000, out);
+    EXPECT_EQ(out.sent, (std::vector<Sent>{{'Q', 9600}}));
+    EXPECT_EQ(peer->next_send_time(), 1000u + 1042u);
+
+    peer->advance(2000, out); // 10 bit times at 9600 are 1042 us: the wire is still busy
+    EXPECT_EQ(out.sent.size(), 1u);
+
+    uart_rate = 57600; // the program has switched back to its own rate
+    peer->advance(2042, out);
+    peer->advance(2100, out);
+    peer->advance(2216, out);
+    EXPECT_EQ(out.sent, (std::vector<Sent>{{'Q', 9600}, {'a', 57600}, {'b', 57600}}));
+    EXPECT_EQ(peer->next_send_time(), std::numeric_limits<pc::Micros>::max());
+}
+
+TEST_F(PeerOnPty, ALostLineLeavesThePcWithASilentModem) {
+    close(pty.master);
+    pty.master = -1;
+    testing::internal::CaptureStderr();
+    peer->advance(1000, out);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(peer->descriptor(), -1);
+    EXPECT_NE(said.find("lost the line " + pty.path), std::string::npos) << said;
+    peer->receive(0x00, 115200, 2000);
+    peer->advance(3000, out);
+    EXPECT_TRUE(out.sent.empty());
+}
+
+TEST_F(PeerOnPty, WaitsSleepUntilTheNextEventOrUntilTheLineHasData) {
+    RealClock real;
+    RealTimeClock clock(real, trace);
+    clock.watch(peer.get());
+
+    pc::Micros start = clock.now();
+    clock.pause(1, start + 20000);
+    EXPECT_GE(clock.now(), start + 20000);
+
+    modem_sends("x");
+    start = clock.now();
+    clock.pause(1, start + 60000000);
+    EXPECT_LT(clock.now(), start + 60000000);
+    peer->advance(clock.now(), out);
+    EXPECT_EQ(out.sent, (std::vector<Sent>{{'x', 115200}}));
+}
+
+} // namespace
+} // namespace line
