@@ -1,0 +1,57 @@
+#include "qel/platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string write_file(const std::string& content) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("qel_text_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                               .string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(content.data(), 1, content.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+// Every read as the caller sees it: the text up to its terminating zero.
+std::vector<std::string> read_all(const std::string& content, uint16_t size) {
+  const std::string path = write_file(content);
+  EXPECT_TRUE(text_file_open(path.c_str()));
+  std::vector<std::string> reads;
+  std::vector<char> buffer(size, 'x');
+  while (text_file_read_line(buffer.data(), size)) reads.emplace_back(buffer.data());
+  text_file_close();
+  std::filesystem::remove(path);
+  return reads;
+}
+
+using Reads = std::vector<std::string>;
+
+TEST(TextFile, ReadsLinesThroughTheirEnds) {
+  EXPECT_EQ(read_all("AT&F\nAT&W\n", 80), (Reads{"AT&F\n", "AT&W\n"}));
+}
+
+TEST(TextFile, CarriageReturnLineFeedReadsAsLineFeed) {
+  EXPECT_EQ(read_all("AT&F\r\nAT\rZ\r\n", 80), (Reads{"AT&F\n", "AT\rZ\n"}));
+}
+
+TEST(TextFile, LongLineComesInPiecesAndLastLineMayLackItsEnd) {
+  EXPECT_EQ(read_all("abcdefg\nxy", 4), (Reads{"abc", "def", "g\n", "xy"}));
+}
+
+TEST(TextFile, EmptyFileHasNoLines) { EXPECT_TRUE(read_all("", 80).empty()); }
+
+TEST(TextFile, LineStartingWithZeroByteStillCountsAsRead) {
+  EXPECT_EQ(read_all(std::string("\0AT\nB\n", 6), 80), (Reads{"", "B\n"}));
+}
+
+TEST(TextFile, MissingFileDoesNotOpen) { EXPECT_FALSE(text_file_open("/nonexistent/qmb.cfg")); }
+
+}  // namespace
