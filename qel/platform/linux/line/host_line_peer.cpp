@@ -4,10 +4,10 @@
 #include <limits>
 #include <poll.h>
 
+#include "qel/platform/linux/pc/uart8250.h"
+
 namespace line {
 namespace {
-
-pc::Micros byte_time(uint32_t bit_rate) { return (10ULL * 1000000ULL + bit_rate - 1) / bit_rate; }
 
 // The machine advances the peer at every port access; asking the host that often would cost a
 // system call each time. Between waits, a look this often is well within one byte time.
@@ -44,7 +44,7 @@ void HostLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
         incoming_.pop_front();
         trace_.received(now, byte, rate);
         out.send(byte, rate);
-        wire_free_at_ = now + byte_time(rate);
+        wire_free_at_ = now + pc::frame_time(rate);
     }
 }
 

@@ -8,9 +8,6 @@ namespace line {
 
 using Micros = uint64_t;
 
-// The BIOS timer runs at 1193182 / 65536 Hz; tick n falls at this time after the start.
-constexpr Micros bios_tick_time(uint64_t tick) { return tick * 65536ULL * 1000000ULL / 1193182ULL; }
-
 class RealClock {
 public:
     RealClock();

@@ -4,7 +4,12 @@
 
 namespace line {
 
+void RealTimeClock::spend(pc::Micros) {
+    if (observer_) observer_();
+}
+
 void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
+    if (observer_) observer_();
     pc::Micros deadline = next_event;
     pollfd watched{-1, 0, 0};
     nfds_t count = 0;

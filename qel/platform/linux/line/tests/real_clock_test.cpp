@@ -6,13 +6,6 @@
 namespace line {
 namespace {
 
-TEST(BiosTickTime, FollowsThePitRate) {
-    EXPECT_EQ(bios_tick_time(0), 0u);
-    EXPECT_EQ(bios_tick_time(1), 54925u);
-    EXPECT_EQ(bios_tick_time(182), 9996423u); // 182 ticks: ten seconds
-    EXPECT_EQ(bios_tick_time(1573040), 86399853031u); // about a day, without overflow
-}
-
 TEST(RealClock, WaitSleepsUntilTheDeadlineWhenNothingIsReady) {
     RealClock clock;
     int pipe_ends[2];

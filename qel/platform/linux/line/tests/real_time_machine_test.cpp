@@ -1,0 +1,155 @@
+#include "real_time_machine.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sstream>
+
+#include "pseudo_terminal.h"
+#include "qel/platform/linux/pc/bios.h"
+
+namespace line {
+namespace {
+
+constexpr uint16_t base = 0x2F8;
+enum Register : uint16_t { rbr_thr = 0, ier = 1, lcr = 3, mcr = 4, lsr = 5 };
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A machine on the slave end of a pseudo-terminal; the test drives the UART by polling, as a
+// program without interrupts would, and plays the modem on the master end.
+struct MachineOnPty : testing::Test {
+    void SetUp() override {
+        setup.qel_port = pty.path.c_str();
+        setup.port_base = base;
+    }
+
+    void start() {
+        std::string error;
+        ASSERT_TRUE(machine.start(setup, error)) << error;
+        pc::EmulatedPc& pc = machine.pc();
+        pc.disable_interrupts();
+        pc.out(base + lcr, 0x80);
+        pc.out(base + rbr_thr, 1); // 115200 bit/s
+        pc.out(base + ier, 0);
+        pc.out(base + lcr, 0x03);
+        pc.out(base + mcr, 0x03);
+    }
+
+    void send(uint8_t byte) {
+        pc::EmulatedPc& pc = machine.pc();
+        while ((pc.in(base + lsr) & 0x20) == 0) pc.wait_here();
+        pc.out(base + rbr_thr, byte);
+    }
+
+    std::string modem_reads() {
+        std::string got;
+        pollfd wait{pty.master, POLLIN, 0};
+        char buffer[64];
+        while (poll(&wait, 1, 200) == 1) {
+            ssize_t n = read(pty.master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    PseudoTerminal pty;
+    MachineSetup setup;
+    RealTimeMachine machine;
+};
+
+TEST_F(MachineOnPty, BytesGoBothWaysThroughTheEmulatedUart) {
+    start();
+    send('A');
+    send('T');
+    machine.pc().idle_until(machine.pc().now() + 1000);
+    EXPECT_EQ(modem_reads(), "AT");
+    termios settings{};
+    tcgetattr(pty.master, &settings);
+    EXPECT_EQ(cfgetospeed(&settings), B115200);
+
+    ASSERT_EQ(write(pty.master, "OK", 2), 2);
+    std::string got;
+    pc::EmulatedPc& pc = machine.pc();
+    pc::Micros give_up = pc.now() + 2000000;
+    while (got.size() < 2 && pc.now() < give_up) {
+        if (pc.in(base + lsr) & 0x01) got += static_cast<char>(pc.in(base + rbr_thr));
+        pc.wait_here();
+    }
+    EXPECT_EQ(got, "OK");
+}
+
+TEST_F(MachineOnPty, BytesStillInTheUartReachTheLineAtTheEnd) {
+    start();
+    send(0x02);
+    send('I');
+    send(0x00); // in the holding register while 'I' is still shifting out
+    machine.finish();
+    EXPECT_EQ(modem_reads(), std::string("\x02I\x00", 3));
+}
+
+TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
+    std::string path = testing::TempDir() + "qel_machine_trace_" + std::to_string(getpid()) + ".txt";
+    setup.qel_trace = path.c_str();
+    start();
+    send('Q');
+    ASSERT_EQ(write(pty.master, "q", 1), 1);
+    pc::EmulatedPc& pc = machine.pc();
+    pc::Micros give_up = pc.now() + 2000000;
+    while ((pc.in(base + lsr) & 0x01) == 0 && pc.now() < give_up) pc.wait_here();
+    machine.finish();
+    std::string trace = read_file(path);
+    EXPECT_NE(trace.find(" -- opened " + pty.path + "\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" -- bit rate 115200\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" tx 51 115200\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" rx 71 115200\n"), std::string::npos) << trace;
+    unlink(path.c_str());
+}
+
+TEST_F(MachineOnPty, TheKeyboardLockFollowsTheProgramsKeyboardVector) {
+    start();
+    pc::EmulatedPc& pc = machine.pc();
+    pc.set_vector(pc::Bios::keyboard_vector, FarPointer{0x1000, 0x0300});
+    pc.in(base + lsr);
+    raise(SIGQUIT); // would end the test program unless ignored
+    pc.set_vector(pc::Bios::keyboard_vector, pc::Bios::keyboard_entry);
+    pc.in(base + lsr);
+    struct sigaction quit = {};
+    sigaction(SIGQUIT, nullptr, &quit);
+    EXPECT_EQ(quit.sa_handler, SIG_DFL);
+}
+
+TEST(RealTimeMachine, ALineThatCannotBeOpenedIsNamedWithTheReason) {
+    struct Case {
+        const char* qel_port;
+        uint16_t port_base;
+        const char* trace;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/dev/ttyNOSUCH", 0x2F8, nullptr, "Cannot open /dev/ttyNOSUCH: No such file or directory"},
+        {nullptr, 0x2A0, nullptr, "no serial line for the port at 0x2A0"},
+        {"socket://127.0.0.1:notaport", 0x2F8, nullptr, "is not of the form socket://HOST:PORT"},
+        {"/dev/ttyNOSUCH", 0x2F8, "/nonexistent-dir/t.txt", "Cannot write the trace /nonexistent-dir/t.txt"},
+    };
+    for (const Case& c : cases) {
+        RealTimeMachine machine;
+        MachineSetup setup;
+        setup.qel_port = c.qel_port;
+        setup.port_base = c.port_base;
+        setup.qel_trace = c.trace;
+        std::string error;
+        EXPECT_FALSE(machine.start(setup, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        machine.finish();
+    }
+}
+
+} // namespace
+} // namespace line
