@@ -1,0 +1,3 @@
+#include "qel/control/settings.h"
+
+Settings settings = default_settings;

@@ -1,0 +1,7 @@
+// Formatted text on standard output, shared by every build (the C library's printf is not there on
+// MS-DOS). Understands %d, %X, %s, %c and %%, with a width, a leading-zero flag and an "l" for long
+// arguments: "%02d", "%2d", "%3X", "%ld".
+#pragma once
+
+void print(const char* format, ...);
+void print_char(char character);
