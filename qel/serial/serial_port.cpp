@@ -1,0 +1,65 @@
+#include "qel/serial/serial_port.h"
+
+#include "qel/control/settings.h"
+#include "qel/platform/machine.h"
+#include "qel/serial/saved_vectors.h"
+#include "qel/serial/uart_registers.h"
+
+FarPointer saved_uart_vector = {0, 0};
+FarPointer saved_timer_vector = {0, 0};
+
+namespace {
+
+const uint8_t TIMER_TICK_VECTOR = 0x1C;
+
+uint16_t uart(uint16_t offset) { return static_cast<uint16_t>(settings.port_base + offset); }
+uint8_t irq_bit() { return static_cast<uint8_t>(1u << settings.irq); }
+
+}  // namespace
+
+void serial_open() {
+  uint8_t uart_vector = static_cast<uint8_t>(PIC_VECTOR_BASE + settings.irq);
+  interrupts_disable();
+  saved_uart_vector = vector_get(uart_vector);
+  saved_timer_vector = vector_get(TIMER_TICK_VECTOR);
+  vector_set(uart_vector, uart_isr_entry());
+  vector_set(TIMER_TICK_VECTOR, timer_tick_isr_entry());
+
+  port_in(uart(UART_RBR));
+  port_out(uart(UART_IER), IER_RX_AND_THR_EMPTY);
+  port_in(uart(UART_IER));
+  port_in(uart(UART_IIR));
+  port_out(uart(UART_FCR), FCR_FIFOS_OFF);
+  set_divisor();
+  port_out(uart(UART_LCR), LCR_8N1);
+  port_out(uart(UART_MCR), MCR_DTR_RTS_OUT2);  // OUT2 puts the UART's interrupt on the bus
+  port_in(uart(UART_MCR));
+  port_in(uart(UART_LSR));  // clears pending line and modem status
+  port_in(uart(UART_MSR));
+
+  port_out(PIC_MASK, port_in(PIC_MASK) & static_cast<uint8_t>(~irq_bit()));
+  port_out(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+  interrupts_enable();
+}
+
+void serial_close() {
+  interrupts_disable();
+  vector_set(TIMER_TICK_VECTOR, saved_timer_vector);
+  vector_set(static_cast<uint8_t>(PIC_VECTOR_BASE + settings.irq), saved_uart_vector);
+  port_out(PIC_MASK, port_in(PIC_MASK) | irq_bit());
+  port_out(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+  interrupts_enable();
+}
+
+// While DLAB is set, offset 0 is the divisor latch, not the received byte: uart_isr must not run in
+// between, so the interrupts stay off for these accesses whoever calls.
+void set_divisor() {
+  uint16_t flags = flags_save();
+  interrupts_disable();
+  uint8_t line_control = port_in(uart(UART_LCR));
+  port_out(uart(UART_LCR), line_control | LCR_DLAB);
+  port_out(uart(UART_DLL), settings.divisor);
+  port_out(uart(UART_DLM), 0);
+  port_out(uart(UART_LCR), line_control);
+  flags_restore(flags);
+}
