@@ -1,0 +1,173 @@
+#include "dosbox_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_whole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// DOSBox keeps the case a DOS program gave; the tests name files in any case.
+fs::path find_case_insensitive(const fs::path& directory, const std::string& name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
+  }
+  return {};
+}
+
+std::string dosbox_program() {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const fs::path candidate = fs::path(folder) / "dosbox";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+}  // namespace
+
+DosboxSession::DosboxSession() {
+  std::string pattern = (fs::temp_directory_path() / "qel-dosbox-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a session directory");
+  directory_ = pattern;
+}
+
+DosboxSession::~DosboxSession() {
+  if (std::getenv("QEL_DOSBOX_KEEP") == nullptr) {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+}
+
+void DosboxSession::add_file_from(const std::string& dos_name, const std::string& host_path) {
+  fs::copy_file(host_path, fs::path(directory_) / dos_name, fs::copy_options::overwrite_existing);
+}
+
+void DosboxSession::add_file(const std::string& dos_name, const std::string& contents) {
+  std::ofstream(fs::path(directory_) / dos_name, std::ios::binary) << contents;
+}
+
+void DosboxSession::connect_com2_to(uint16_t port) { com2_port_ = port; }
+
+void DosboxSession::command(const std::string& line) { batch_.push_back(line); }
+
+void DosboxSession::record_exit_status(const std::string& dos_name) {
+  // IF ERRORLEVEL n holds for every status from n up, so test from the top and jump to the first
+  // that holds.
+  const std::string prefix = "S" + std::to_string(recorded_++) + "_";
+  for (int level = 255; level >= 0; --level) {
+    batch_.push_back("IF ERRORLEVEL " + std::to_string(level) + " GOTO " + prefix + std::to_string(level));
+  }
+  for (int level = 255; level >= 0; --level) {
+    batch_.push_back(":" + prefix + std::to_string(level));
+    batch_.push_back("ECHO " + std::to_string(level) + "> " + dos_name);
+    batch_.push_back("GOTO " + prefix + "END");
+  }
+  batch_.push_back(":" + prefix + "END");
+}
+
+bool DosboxSession::run(int timeout_seconds) {
+  const fs::path dir(directory_);
+  {
+    std::ofstream batch(dir / "RUN.BAT", std::ios::binary);
+    batch << "@ECHO OFF\r\n";
+    for (const std::string& line : batch_) batch << line << "\r\n";
+  }
+  {
+    std::ofstream conf(dir / "dosbox.conf");
+    conf << "[sdl]\noutput=surface\nautolock=false\n"
+         << "[dosbox]\nmemsize=16\n"
+         << "[cpu]\ncore=normal\ncputype=386\ncycles=max\n"
+         << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
+         << "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n"
+         << "[serial]\nserial1=disabled\n";
+    if (com2_port_ != 0) {
+      conf << "serial2=nullmodem server:127.0.0.1 port:" << com2_port_ << " transparent:1\n";
+    } else {
+      conf << "serial2=disabled\n";
+    }
+    conf << "[autoexec]\nmount c \"" << directory_ << "\"\nc:\ncall RUN.BAT\nexit\n";
+  }
+
+  const std::string program = dosbox_program();
+  if (program.empty()) throw std::runtime_error("dosbox is not installed (scripts/setup installs it)");
+  const std::string conf_path = (dir / "dosbox.conf").string();
+  const std::string log_path = (dir / "dosbox.log").string();
+  std::vector<std::string> arguments = {program, "-conf", conf_path, "-noconsole"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  // Headless: no display, no sound, and DOSBox's own settings file kept inside the session.
+  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                          "HOME=" + directory_};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (entry.rfind("SDL_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
+      environment.push_back(entry);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start dosbox");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  for (;;) {
+    int wait_status = 0;
+    if (waitpid(pid, &wait_status, WNOHANG) == pid) return true;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::string DosboxSession::file(const std::string& dos_name) const {
+  const fs::path path = find_case_insensitive(directory_, dos_name);
+  return path.empty() ? std::string() : read_whole(path);
+}
+
+int DosboxSession::exit_status(const std::string& dos_name) const {
+  const std::string text = file(dos_name);
+  if (text.empty()) return -1;
+  return std::atoi(text.c_str());
+}

@@ -1,0 +1,41 @@
+// Runs a batch of DOS commands in a headless DOSBox and hands back the files they wrote.
+// The session directory is drive C:. Its COM2 can be a nullmodem client of a TCP server on this host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DosboxSession {
+ public:
+  DosboxSession();
+  ~DosboxSession();
+  DosboxSession(const DosboxSession&) = delete;
+  DosboxSession& operator=(const DosboxSession&) = delete;
+
+  // Copies a host file into C:\ under the DOS name.
+  void add_file_from(const std::string& dos_name, const std::string& host_path);
+  void add_file(const std::string& dos_name, const std::string& contents);
+  // COM2 (0x2F8, IRQ 3) connects to 127.0.0.1:port when DOSBox starts.
+  void connect_com2_to(uint16_t port);
+
+  // Appends a line to the batch file.
+  void command(const std::string& line);
+  // Appends the lines that write the last program's exit status, in decimal, into a file.
+  void record_exit_status(const std::string& dos_name);
+
+  // Runs the batch and quits DOSBox; false if it was still running after the timeout and was killed.
+  bool run(int timeout_seconds);
+
+  // The file's contents as DOS left them; empty when it does not exist.
+  std::string file(const std::string& dos_name) const;
+  // What record_exit_status wrote: the number, or -1 when the file is missing.
+  int exit_status(const std::string& dos_name) const;
+  const std::string& directory() const { return directory_; }
+
+ private:
+  std::string directory_;
+  std::vector<std::string> batch_;
+  int com2_port_ = 0;
+  int recorded_ = 0;
+};

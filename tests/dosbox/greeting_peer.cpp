@@ -1,0 +1,57 @@
+#include "greeting_peer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+GreetingPeer::GreetingPeer() {
+  listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(listener_, 1);
+  socklen_t length = sizeof address;
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+GreetingPeer::~GreetingPeer() {
+  stopping_ = true;
+  thread_.join();
+  close(listener_);
+}
+
+std::string GreetingPeer::received() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return received_;
+}
+
+void GreetingPeer::serve() {
+  const int poll_ms = 20;
+  int connection = -1;
+  bool answered = false;
+  while (!stopping_) {
+    pollfd watched{connection < 0 ? listener_ : connection, POLLIN, 0};
+    if (poll(&watched, 1, poll_ms) <= 0) continue;
+    if (connection < 0) {
+      connection = accept(listener_, nullptr, nullptr);
+      continue;
+    }
+    char buffer[256];
+    const ssize_t count = read(connection, buffer, sizeof buffer);
+    if (count <= 0) break;
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_.append(buffer, static_cast<size_t>(count));
+    if (!answered && received_.find("HELLO") != std::string::npos) {
+      answered = write(connection, reply, std::strlen(reply)) > 0;
+    }
+  }
+  if (connection >= 0) close(connection);
+}

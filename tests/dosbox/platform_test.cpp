@@ -1,0 +1,42 @@
+// The MS-DOS platform layer on its own, with PROBE.EXE in DOSBox: start-up and command line, exit
+// status, the handler entries and the timer chain, and a real exchange over the emulated COM2.
+#include <gtest/gtest.h>
+
+#include "dosbox_session.h"
+#include "greeting_peer.h"
+
+namespace {
+
+const int dosbox_timeout_seconds = 60;
+
+TEST(DosPlatform, CommandLineReachesMainAndItsResultBecomesTheExitStatus) {
+  DosboxSession dos;
+  dos.add_file_from("PROBE.EXE", QEL_DOS_PROBE_EXE);
+  dos.command("PROBE.EXE args /c=1  /B=115200\tlast > OUT.TXT");
+  dos.record_exit_status("STATUS.TXT");
+  dos.command("PROBE.EXE > NONE.TXT");
+  dos.record_exit_status("NONE.TXT");
+  ASSERT_TRUE(dos.run(dosbox_timeout_seconds));
+  EXPECT_EQ(dos.file("OUT.TXT"), "[/c=1]\r\n[/B=115200]\r\n[last]\r\n");
+  EXPECT_EQ(dos.exit_status("STATUS.TXT"), 3);
+  EXPECT_EQ(dos.exit_status("NONE.TXT"), 255);
+}
+
+TEST(DosPlatform, TalksToATcpPeerThroughTheNullmodemAndGivesTheVectorsBack) {
+  GreetingPeer peer;
+  DosboxSession dos;
+  dos.add_file_from("PROBE.EXE", QEL_DOS_PROBE_EXE);
+  dos.connect_com2_to(peer.port());
+  dos.command("PROBE.EXE state > BEFORE.TXT");
+  dos.command("PROBE.EXE serial > REPLY.TXT");
+  dos.record_exit_status("STATUS.TXT");
+  dos.command("PROBE.EXE state > AFTER.TXT");
+  ASSERT_TRUE(dos.run(dosbox_timeout_seconds));
+  EXPECT_EQ(peer.received(), "HELLO");
+  EXPECT_EQ(dos.file("REPLY.TXT"), GreetingPeer::reply);
+  EXPECT_EQ(dos.exit_status("STATUS.TXT"), 0);
+  ASSERT_NE(dos.file("BEFORE.TXT"), "");
+  EXPECT_EQ(dos.file("AFTER.TXT"), dos.file("BEFORE.TXT"));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// PROBE.EXE: a small MS-DOS program on the platform layer that the DOSBox tests use to check the
+// layer itself and the state a program leaves behind.
+//   PROBE ARGS ...   prints each argument in brackets, exit status the argument count
+//   PROBE STATE      prints vectors 09h, 0Bh and 1Ch and the interrupt mask
+//   PROBE SERIAL     on COM2 at 115200 bit/s, driven by interrupts: sends "HELLO" and prints the
+//                    reply line, exit status 0 when one came within two seconds
+#include <stdint.h>
+
+#include "qel/platform/dos/dos_services.h"
+#include "qel/platform/machine.h"
+
+namespace {
+
+const uint16_t uart_base = 0x2F8;
+const uint8_t uart_vector = 0x0B;
+const uint8_t uart_irq_bit = 1 << 3;
+const uint8_t timer_vector = 0x1C;
+const uint8_t keyboard_vector = 0x09;
+const uint16_t reply_ticks = 36;
+
+volatile uint16_t ticks;
+volatile uint8_t received[64];
+volatile uint8_t received_count;
+FarPointer previous_timer;
+
+void print(const char* text) {
+  uint16_t length = 0;
+  while (text[length] != '\0') ++length;
+  dos_write(STANDARD_OUTPUT, text, length);
+}
+
+void print_hex(uint16_t value, uint8_t digits) {
+  char text[5];
+  for (uint8_t i = 0; i < digits; ++i) {
+    const uint8_t nibble = (value >> (4 * (digits - 1 - i))) & 0xF;
+    text[i] = static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10);
+  }
+  text[digits] = '\0';
+  print(text);
+}
+
+void print_vector(const char* name, uint8_t number) {
+  const FarPointer vector = vector_get(number);
+  print(name);
+  print_hex(vector.segment, 4);
+  print(":");
+  print_hex(vector.offset, 4);
+  print("\r\n");
+}
+
+bool same_word(const char* a, const char* b) {
+  while (*a != '\0' && (*a | 0x20) == (*b | 0x20)) {
+    ++a;
+    ++b;
+  }
+  return *a == '\0' && *b == '\0';
+}
+
+int show_arguments(int argc, char* argv[]) {
+  for (int i = 2; i < argc; ++i) {
+    print("[");
+    print(argv[i]);
+    print("]\r\n");
+  }
+  return argc - 2;
+}
+
+int show_state() {
+  print_vector("INT09=", keyboard_vector);
+  print_vector("INT0B=", uart_vector);
+  print_vector("INT1C=", timer_vector);
+  print("MASK=");
+  print_hex(port_in(0x21), 2);
+  print("\r\n");
+  return 0;
+}
+
+void send(const char* text) {
+  for (; *text != '\0'; ++text) {
+    while ((port_in(uart_base + 5) & 0x20) == 0) {
+    }
+    port_out(uart_base, static_cast<uint8_t>(*text));
+  }
+}
+
+bool reply_complete() {
+  return received_count > 0 && received[received_count - 1] == '\n';
+}
+
+int talk_over_serial() {
+  interrupts_disable();
+  const FarPointer previous_uart = vector_get(uart_vector);
+  previous_timer = vector_get(timer_vector);
+  vector_set(uart_vector, uart_isr_entry());
+  vector_set(timer_vector, timer_tick_isr_entry());
+  port_out(uart_base + 3, 0x80);
+  port_out(uart_base + 0, 1);
+  port_out(uart_base + 1, 0);
+  port_out(uart_base + 3, 0x03);
+  port_out(uart_base + 1, 0x01);
+  port_out(uart_base + 4, 0x0B);
+  port_in(uart_base);
+  port_out(0x21, port_in(0x21) & ~uart_irq_bit);
+  interrupts_enable();
+
+  send("HELLO");
+  ticks = 0;
+  while (!reply_complete() && ticks < reply_ticks) {
+  }
+
+  interrupts_disable();
+  port_out(uart_base + 1, 0);
+  port_out(0x21, port_in(0x21) | uart_irq_bit);
+  vector_set(uart_vector, previous_uart);
+  vector_set(timer_vector, previous_timer);
+  interrupts_enable();
+
+  for (uint8_t i = 0; i < received_count; ++i) {
+    const char text[2] = {static_cast<char>(received[i]), '\0'};
+    print(text);
+  }
+  return reply_complete() ? 0 : 1;
+}
+
+}  // namespace
+
+extern "C" void uart_isr() {
+  while ((port_in(uart_base + 5) & 0x01) != 0) {
+    const uint8_t byte = port_in(uart_base);
+    if (received_count < sizeof received) received[received_count++] = byte;
+  }
+  port_out(0x20, 0x20);
+}
+
+extern "C" void timer_tick_isr() {
+  ticks = ticks + 1;
+  call_interrupt_handler(previous_timer);
+}
+
+extern "C" void keyboard_isr() {}
+
+int main(int argc, char* argv[]) {
+  if (argc >= 2 && same_word(argv[1], "ARGS")) return show_arguments(argc, argv);
+  if (argc >= 2 && same_word(argv[1], "STATE")) return show_state();
+  if (argc >= 2 && same_word(argv[1], "SERIAL")) return talk_over_serial();
+  print("PROBE ARGS|STATE|SERIAL\r\n");
+  return 255;
+}
