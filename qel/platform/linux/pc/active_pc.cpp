@@ -11,8 +11,10 @@ namespace pc {
 namespace {
 
 EmulatedPc* active = nullptr;
+MachineProvider provider = nullptr;
 
 EmulatedPc& machine() {
+  if (active == nullptr && provider != nullptr) active = &provider();
   if (active == nullptr) {
     std::fputs("qel: the program touched the hardware with no emulated PC active\n", stderr);
     std::abort();
@@ -26,6 +28,8 @@ FarPointer entry(FarPointer at, void (*body)()) {
 }
 
 }  // namespace
+
+void set_machine_provider(MachineProvider build) { provider = build; }
 
 ActivePc::ActivePc(EmulatedPc& pc) : previous_(active) { active = &pc; }
 ActivePc::~ActivePc() { active = previous_; }

@@ -18,6 +18,11 @@ class ActivePc {
   EmulatedPc* previous_;
 };
 
+// For the program itself, which has no test to bind a machine: builds the machine the first time the
+// program touches the hardware with none active, and makes it the active one.
+using MachineProvider = EmulatedPc& (*)();
+void set_machine_provider(MachineProvider provider);
+
 // Where the program's handler entries live on the emulated PC.
 constexpr FarPointer uart_isr_address{0x1000, 0x0100};
 constexpr FarPointer timer_tick_isr_address{0x1000, 0x0200};
