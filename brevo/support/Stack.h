@@ -31,6 +31,9 @@ public:
 
     bool IsEmpty() const { return depth == 0; }
 
+    // Drops every value but keeps the slots.
+    void Clear() { depth = 0; }
+
     void Release() {
         this->ReleaseBlock();
         depth = 0;

@@ -1,5 +1,7 @@
 #include "TdddBuilder.h"
 
+#include <initializer_list>
+
 TdddBuilder& TdddBuilder::BeginTddd() {
     BeginForm("TDDD");
     return *this;

@@ -1,0 +1,44 @@
+#pragma once
+// One Imagine object as the reader leaves it: a tree node with a name, a local frame and the flat
+// point, edge and face lists of its file. The object owns its lists and, as a Tree, its children.
+//
+// Geometry is held in the internal frame: a file vector (x, y, z) is stored as (x, -z, y).
+// The reader guarantees that every edge index of a face is below edgeList.count and every point
+// index of an edge is below pointList.count.
+
+#include "Axis.h"
+#include "ObjectEdge.h"
+#include "ObjectFace.h"
+#include "RecordArray.h"
+#include "Tree.h"
+#include "Vector.h"
+
+#include <cstdint>
+
+class Object : public Tree {
+public:
+    static constexpr int nameSize = 32;  // with the terminating zero
+
+    // Default axis, name "Default", empty lists. With a parent, the object is appended to the
+    // parent's children.
+    explicit Object(Object* parent = nullptr);
+
+    // Releases faceList, edgeList and pointList, then destroys the children.
+    ~Object() override;
+
+    // Six lines on standard output, each indented by 2 × level spaces: name and counts, then
+    // Axis.org, Axis.dir.x/y/z and Axis.size.
+    void Dump(std::int32_t level) const override;
+
+    Axis axis;
+    char name[nameSize];
+    RecordArray<Vector> pointList;
+    RecordArray<ObjectEdge> edgeList;
+    RecordArray<ObjectFace> faceList;
+};
+
+// The name every object starts with, and takes from an empty NAME chunk.
+extern const char defaultObjectName[];
+
+// Sets `name` to the text, keeping its first Object::nameSize - 1 bytes.
+void SetObjectName(Object& object, const char* text);

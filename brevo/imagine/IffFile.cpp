@@ -1,0 +1,199 @@
+#include "IffFile.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t formId = IffId("FORM");
+
+// Keeps a byte count within 32 bits whatever a hostile header claims.
+std::int32_t Saturate(std::int64_t value) {
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+IffFile::~IffFile() {
+    Close();
+}
+
+void IffFile::Fail(const char* message) {
+    if (error == nullptr) {
+        error = message;
+    }
+}
+
+void IffFile::Consume(std::int64_t n) {
+    chunkBytes = Saturate(chunkBytes - n);
+}
+
+std::int64_t IffFile::ReadChunkSize() {
+    // Unsigned: a size of 2^31 or more must not read as negative and so enlarge the parent.
+    const std::int64_t size = static_cast<std::uint32_t>(ReadLong());
+    return (size + 1) & ~static_cast<std::int64_t>(1);
+}
+
+std::int32_t IffFile::Open(const char* name) {
+    Close();
+    file = OpenFile(name, "rb");
+    error = nullptr;
+    level = 0;
+    chunkBytes = 8;
+    sizes.Clear();
+    if (file == nullptr) {
+        return 0;
+    }
+    if (ReadLong() != formId) {
+        Close();
+        return 0;
+    }
+    chunkBytes = Saturate(ReadChunkSize());
+    chunkId = ReadLong();
+    return chunkId;
+}
+
+std::int32_t IffFile::EnterChunk() {
+    chunkId = ReadLong();
+    const std::int64_t size = ReadChunkSize();
+    Consume(size);
+    if (!sizes.Push(chunkBytes)) {
+        Fail("Out of memory");
+    }
+    chunkBytes = Saturate(size);
+    ++level;
+    return chunkId;
+}
+
+void IffFile::LeaveChunk() {
+    if (chunkBytes > 0) {
+        Skip(chunkBytes);
+    }
+    chunkBytes = sizes.Pop();
+    --level;
+}
+
+void IffFile::Skip(std::int32_t n) {
+    SeekFile(file, n, 1);
+    Consume(n);
+}
+
+void IffFile::SkipRest() {
+    Skip(chunkBytes);
+}
+
+std::int32_t IffFile::ReadByte() {
+    Consume(1);
+    return ::ReadByte(file);
+}
+
+std::int32_t IffFile::ReadWord() {
+    Consume(2);
+    return ::ReadWord(file);
+}
+
+std::int32_t IffFile::ReadLong() {
+    Consume(4);
+    return static_cast<std::int32_t>(::ReadLong(file));
+}
+
+std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
+    Consume(n);
+    return ::ReadBlock(file, buffer, n);
+}
+
+float IffFile::ReadFract() {
+    return static_cast<float>(static_cast<double>(ReadLong()) * 1.52587890625e-05);
+}
+
+void IffFile::Close() {
+    if (file != nullptr) {
+        CloseFile(file);
+        file = nullptr;
+    }
+}
+
+std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
+    Close();
+    file = OpenFile(name, "w+b");
+    error = nullptr;
+    level = 0;
+    chunkBytes = 0;
+    sizes.Clear();
+    if (file == nullptr) {
+        return 0;
+    }
+    WriteLong(static_cast<std::uint32_t>(formId));
+    WriteLong(0);
+    chunkBytes = 0;
+    WriteLong(static_cast<std::uint32_t>(formType));
+    return 1;
+}
+
+void IffFile::BeginChunk(std::int32_t id) {
+    Pad();
+    WriteLong(static_cast<std::uint32_t>(id));
+    WriteLong(0);
+    if (!sizes.Push(chunkBytes)) {
+        Fail("Out of memory");
+    }
+    chunkBytes = 0;
+    ++level;
+}
+
+void IffFile::EndChunk() {
+    Pad();
+    const std::int32_t length = chunkBytes;
+    SeekFile(file, -(length + 4), 1);
+    ::WriteLong(file, static_cast<std::uint32_t>(length));
+    SeekFile(file, length, 1);
+    chunkBytes = Saturate(static_cast<std::int64_t>(sizes.Pop()) + length);
+    --level;
+}
+
+void IffFile::Pad() {
+    if (chunkBytes % 2 != 0) {
+        WriteByte(0);
+    }
+}
+
+void IffFile::WriteByte(std::int32_t value) {
+    ::WriteByte(file, value);
+    Consume(-1);
+}
+
+void IffFile::WriteWord(std::uint32_t value) {
+    ::WriteWord(file, value);
+    Consume(-2);
+}
+
+void IffFile::WriteLong(std::uint32_t value) {
+    ::WriteLong(file, value);
+    Consume(-4);
+}
+
+void IffFile::WriteFloat(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    WriteLong(bits);
+}
+
+void IffFile::WriteBlock(const void* buffer, std::int32_t n) {
+    ::WriteBlock(file, buffer, n);
+    Consume(-static_cast<std::int64_t>(n));
+}
+
+void IffFile::Finish() {
+    if (file == nullptr) {
+        return;
+    }
+    Pad();
+    SeekFile(file, -(chunkBytes + 4), 1);
+    ::WriteLong(file, static_cast<std::uint32_t>(chunkBytes));
+    Close();
+}

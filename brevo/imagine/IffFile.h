@@ -1,0 +1,87 @@
+#pragma once
+// Reads and writes IFF files chunk by chunk. For the chunk being read or written it keeps a running
+// byte count, and a stack of the counts of the enclosing chunks, so a reader always finds the end
+// of the current chunk and a writer patches each chunk's size when it closes the chunk.
+//
+// Reading:  Open, then EnterChunk/LeaveChunk pairs, then Close. Every read subtracts the bytes it
+//           consumes from chunkBytes; reads past the end of the file give 0xFF bytes.
+// Writing:  Create, then BeginChunk/EndChunk pairs, then Finish. Every write adds its bytes to
+//           chunkBytes. A chunk's size field is its length after padding, always even.
+
+#include "Heap.h"
+#include "Stack.h"
+#include "Stream.h"
+
+#include <cstdint>
+
+// An IFF ID as the 32-bit number whose bytes, most significant first, are its four characters.
+constexpr std::int32_t IffId(const char (&id)[5]) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<unsigned char>(id[0])) << 24) |
+                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(id[1])) << 16) |
+                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(id[2])) << 8) |
+                                     static_cast<std::uint32_t>(static_cast<unsigned char>(id[3])));
+}
+
+class IffFile : public HeapObject {
+public:
+    IffFile() = default;
+    IffFile(const IffFile&) = delete;
+    IffFile& operator=(const IffFile&) = delete;
+    // Closes the file if it is still open.
+    virtual ~IffFile();
+
+    // Records the first failure in `error`; later ones are ignored. Derived classes add their own
+    // clean-up. IffFile itself fails only with "Out of memory", when the stack of enclosing counts
+    // cannot grow; the counts are then meaningless and the caller must stop.
+    virtual void Fail(const char* message);
+
+    // --- Reading ---
+    // Opens `name` for binary reading; returns the form type, or 0 when the file cannot be opened
+    // or does not start with a FORM chunk.
+    std::int32_t Open(const char* name);
+    // Reads the next chunk header inside the current chunk and makes that chunk current.
+    std::int32_t EnterChunk();
+    // Moves forward to the end of the current chunk and returns to the enclosing one.
+    void LeaveChunk();
+    // Moves the file position by n bytes (either way) and subtracts n from chunkBytes.
+    void Skip(std::int32_t n);
+    // Skip(chunkBytes): to the current chunk's end, backwards too after reading past it.
+    void SkipRest();
+    std::int32_t ReadByte();   // 0 to 255, or -1 at the end of the file
+    std::int32_t ReadWord();   // 0 to 65535, big-endian
+    std::int32_t ReadLong();   // big-endian
+    std::int32_t ReadBlock(void* buffer, std::int32_t n);  // bytes actually read; n is consumed
+    float ReadFract();         // signed 16.16 fixed point, rounded to float
+    // Closes the file if it is open.
+    void Close();
+
+    // --- Writing ---
+    // Creates (or truncates) `name` and writes the FORM header; 1 on success, 0 when it cannot be
+    // opened.
+    std::int32_t Create(const char* name, std::int32_t formType);
+    // Opens a chunk inside the current one.
+    void BeginChunk(std::int32_t id);
+    // Pads, patches the chunk's size and returns to the enclosing chunk.
+    void EndChunk();
+    // One zero byte when chunkBytes is odd.
+    void Pad();
+    void WriteByte(std::int32_t value);
+    void WriteWord(std::uint32_t value);   // low 16 bits, big-endian
+    void WriteLong(std::uint32_t value);   // big-endian
+    void WriteFloat(float value);          // its IEEE 754 bits, big-endian
+    void WriteBlock(const void* buffer, std::int32_t n);
+    // Pads, patches the FORM size and closes the file.
+    void Finish();
+
+    Stack<std::int32_t> sizes;     // chunkBytes of each enclosing chunk
+    Stream* file = nullptr;
+    const char* error = nullptr;   // first failure message, or null
+    std::int32_t chunkBytes = 0;   // reading: bytes left (negative after over-reading); writing: bytes written
+    std::int32_t level = 0;        // chunks entered and not yet left, below the FORM
+    std::int32_t chunkId = 0;      // reading: ID of the chunk entered last; after Open, the form type
+
+private:
+    void Consume(std::int64_t n);
+    // The header's size rounded up to even, as an unsigned 32-bit number.
+    std::int64_t ReadChunkSize();
+};
