@@ -465,6 +465,26 @@ TEST_F(ImagineLoaderTest, HugeClaimedSizesEndAtTheEndOfTheFile) {
     EXPECT_STREQ(loaded.root->name, "big");
 }
 
+TEST_F(ImagineLoaderTest, SizeWithTheTopBitSetCannotMoveReadingBackwards) {
+    // 0xFFFFFFF8 read as a signed size would be -8: skipping to the chunk's "end" would land on
+    // its own header again, for ever. As an unsigned size it overruns the DESC, which ends there.
+    TdddBuilder b;
+    b.BeginTddd();
+    b.Begin("OBJ ");
+    b.Begin("DESC");
+    b.Name("kept");
+    b.Begin("PNTS").U2(1).Vector(1, 2, 3).EndWithSize(0xFFFFFFF8);
+    b.Name("never read");
+    b.End();
+    b.Begin("TOBJ").End();
+    b.End();
+    b.End();
+    Loaded loaded = LoadBytes(b.Bytes());
+    ASSERT_NE(loaded.root, nullptr) << loaded.error;
+    EXPECT_STREQ(loaded.root->name, "kept");
+    EXPECT_EQ(loaded.root->pointList.count, 1);
+}
+
 // Makes allocation 1, 2, 3, ... of a whole load fail in turn: each must end in one of the
 // out-of-memory messages with nothing left behind, and every such message must occur.
 TEST_F(ImagineLoaderTest, EveryFailedAllocationIsReportedAndReleased) {
