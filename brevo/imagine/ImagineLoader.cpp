@@ -56,10 +56,6 @@ void ChainEdges(ObjectFace& face, const RecordArray<ObjectEdge>& edges, std::int
 
 }  // namespace
 
-ImagineLoader::~ImagineLoader() {
-    parents.Release();
-}
-
 void ImagineLoader::Fail(const char* message) {
     if (error != nullptr) {
         return;

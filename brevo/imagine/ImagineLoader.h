@@ -23,9 +23,6 @@ using ObjectFactory = Object* (*)();
 
 class ImagineLoader : public IffFile {
 public:
-    ImagineLoader() = default;
-    ~ImagineLoader() override;
-
     // Reads the whole file and returns its last top-level object, or null after a failure. Every
     // object that is not part of the returned tree has been released by then.
     Object* Load(const char* name);
@@ -35,7 +32,7 @@ public:
 
     ObjectFactory factory = nullptr;
     Object* root = nullptr;
-    Stack<Object*> parents;   // enclosing objects of the OBJ chunk being read
+    Stack<Object*> parents;   // enclosing objects within the OBJ chunk being read
 
 private:
     void ReadObj(Object* parent);
