@@ -1,4 +1,6 @@
-#include "qel/platform/dos/break_hook.h"
+// The Ctrl-Break and Ctrl-C hook: DOS calls vector 23h when it sees either key. Our entry saves the
+// registers, runs the handler and returns with iret, which tells DOS to carry on with the program.
+#include "qel/platform/break_hook.h"
 
 #include <stdint.h>
 
@@ -14,12 +16,12 @@ BreakHandler installed_handler;
 
 }  // namespace
 
-// Called by break_stub; its iret tells DOS to carry on with the program.
+// Called by break_stub. The program goes on whatever the handler answers.
 extern "C" void run_break_handler() {
   if (installed_handler != nullptr) installed_handler();
 }
 
-void install_break_hook(BreakHandler handler) {
+void break_hook_install(BreakHandler handler) {
   installed_handler = handler;
   dos_set_vector_to_program(break_vector, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(break_stub)));
 }

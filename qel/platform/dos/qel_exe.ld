@@ -1,6 +1,6 @@
 /* Lays out an MS-DOS MZ executable straight from the ELF objects of g++ -m16.
-   Load module: first the far data (the modem code chunks), each input section starting a new
-   paragraph so that it fills its own segment from offset 0; then the program segment with code and
+   Load module: first the far data (the modem code storage, whose chunks each fill a segment from
+   offset 0, so it starts on the module's first paragraph); then the program segment with code and
    data, which shares one 64 KiB segment with the zeroed data and the stacks that follow it in memory
    only. No relocations: the startup code works out every segment from CS. */
 OUTPUT_FORMAT(binary)
@@ -36,6 +36,7 @@ SECTIONS
   .far 0x100000 : AT(HEADER_SIZE)
   {
     __far_start = .;
+    KEEP(*(.far.modem_code))         /* first: far_byte counts its segments from here */
     KEEP(*(SORT(.far.*)))
     . = ALIGN(16);
   }
