@@ -87,8 +87,9 @@ Object* ImagineLoader::Load(const char* name) {
 
 void ImagineLoader::ReadObj(Object* parent) {
     while (error == nullptr && chunkBytes > 0) {
+        // A failed EnterChunk (no memory) has destroyed everything read: test error first.
         const std::int32_t id = EnterChunk();
-        if (id == descId) {
+        if (error == nullptr && id == descId) {
             Object* object = ReadDesc(parent);
             if (error == nullptr) {
                 if (parent == nullptr) {
@@ -101,7 +102,7 @@ void ImagineLoader::ReadObj(Object* parent) {
                 }
                 parent = object;
             }
-        } else if (id == tobjId && !parents.IsEmpty()) {
+        } else if (error == nullptr && id == tobjId && !parents.IsEmpty()) {
             parent = parents.Pop();
         }
         LeaveChunk();
@@ -120,17 +121,10 @@ Object* ImagineLoader::ReadDesc(Object* parent) {
         parent->AddChild(object);
     }
     while (error == nullptr && chunkBytes > 0) {
-        switch (EnterChunk()) {
-        case nameId: ReadName(*object); break;
-        case posiId: ReadPosition(*object); break;
-        case axisId: ReadAxis(*object); break;
-        case pntsId: ReadPoints(*object); break;
-        case edgeId: ReadEdges(*object); break;
-        case faceId: ReadFaces(*object); break;
-        case clstId: ReadColours(*object, &ObjectFace::colour); break;
-        case rlstId: ReadColours(*object, &ObjectFace::reflect); break;
-        case tlstId: ReadColours(*object, &ObjectFace::transmit); break;
-        default: break;
+        // As in ReadObj: after a failed EnterChunk, `object` may be gone with root.
+        const std::int32_t id = EnterChunk();
+        if (error == nullptr) {
+            ReadDescChunk(id, *object);
         }
         SkipRest();
         LeaveChunk();
@@ -146,6 +140,21 @@ Object* ImagineLoader::ReadDesc(Object* parent) {
         return nullptr;
     }
     return object;
+}
+
+void ImagineLoader::ReadDescChunk(std::int32_t id, Object& object) {
+    switch (id) {
+    case nameId: ReadName(object); break;
+    case posiId: ReadPosition(object); break;
+    case axisId: ReadAxis(object); break;
+    case pntsId: ReadPoints(object); break;
+    case edgeId: ReadEdges(object); break;
+    case faceId: ReadFaces(object); break;
+    case clstId: ReadColours(object, &ObjectFace::colour); break;
+    case rlstId: ReadColours(object, &ObjectFace::reflect); break;
+    case tlstId: ReadColours(object, &ObjectFace::transmit); break;
+    default: break;  // unknown chunks are skipped whole
+    }
 }
 
 Vector ImagineLoader::ReadVector() {

@@ -37,6 +37,8 @@ public:
 private:
     void ReadObj(Object* parent);
     Object* ReadDesc(Object* parent);
+    // Hands one sub-chunk of a DESC to its handler.
+    void ReadDescChunk(std::int32_t id, Object& object);
     Vector ReadVector();
 
     void ReadName(Object& object);
