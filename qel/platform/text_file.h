@@ -10,7 +10,7 @@ bool text_file_open(const char* name);
 // Reads the next line into `buffer`, through its line end, and ends the text with a zero byte, as fgets
 // does: at most size - 1 characters, so a longer line comes in pieces, and the last line of a file may
 // have no line end. Text mode: a carriage return before a line feed is dropped, so every line end reads
-// as "\n". False at the end of the file, with nothing read.
+// as "\n", and Ctrl-Z ends the file. False at the end of the file, with nothing read.
 bool text_file_read_line(char* buffer, uint16_t size);
 
 void text_file_close();

@@ -46,6 +46,8 @@ TEST(TextFile, LongLineComesInPiecesAndLastLineMayLackItsEnd) {
   EXPECT_EQ(read_all("abcdefg\nxy", 4), (Reads{"abc", "def", "g\n", "xy"}));
 }
 
+TEST(TextFile, CtrlZEndsTheFile) { EXPECT_EQ(read_all("AT&F\nAT\x1a&W\n", 80), (Reads{"AT&F\n", "AT"})); }
+
 TEST(TextFile, EmptyFileHasNoLines) { EXPECT_TRUE(read_all("", 80).empty()); }
 
 TEST(TextFile, LineStartingWithZeroByteStillCountsAsRead) {
