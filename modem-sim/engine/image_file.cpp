@@ -34,12 +34,19 @@ ImageFile raw_records_from_hex_text(const std::string& text) {
     if (line[0] != ':' || line.size() % 2 == 0 || line.size() < 11) {
       return failure("line " + std::to_string(number) + " is not an Intel HEX record");
     }
+    std::vector<uint8_t> record;
     for (std::size_t i = 1; i < line.size(); i += 2) {
       const int high = hex_digit(line[i]);
       const int low = hex_digit(line[i + 1]);
       if (high < 0 || low < 0) return failure("line " + std::to_string(number) + " has a non-hexadecimal digit");
-      image.bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+      record.push_back(static_cast<uint8_t>(high * 16 + low));
     }
+    uint8_t sum = 0;
+    for (uint8_t byte : record) sum = static_cast<uint8_t>(sum + byte);
+    if (record.size() != 5u + record[0] || sum != 0) {
+      return failure("line " + std::to_string(number) + " has a wrong length or checksum");
+    }
+    image.bytes.insert(image.bytes.end(), record.begin(), record.end());
   }
   image.ok = true;
   return image;

@@ -78,5 +78,297 @@ TEST(ModemTest, BothStagesSucceedAndTheRestartedModemAnswersCommands) {
   EXPECT_EQ(report.command_lines, (std::vector<std::string>{"AT", "AT&W"}));
 }
 
+
+const Bytes kLoader = small_image(0x1000, 40);
+const Bytes kModemCode = small_image(0x2000, 64);
+
+// --- Faults: each produces exactly the bytes it promises, in the stage it is set for.
+
+struct FaultCase {
+  const char* name;
+  modem_sim::FaultKind kind;
+  int stage;
+  uint8_t byte;
+  uint32_t count;
+  Bytes expected;  // everything the PC hears from the faulty stage's wake sequence on
+};
+
+class FaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTest, SendsWhatTheFaultPromises) {
+  const FaultCase& c = GetParam();
+  Config config;
+  config.fault = modem_sim::Fault{c.kind, c.stage, c.byte, c.count};
+  ScriptedPc pc(config);
+  if (c.stage == 2) pc.run_stage(1, kLoader);
+  const std::size_t from = pc.heard().size();
+  pc.run_stage(c.stage, c.stage == 1 ? kLoader : kModemCode);
+  pc.wait(30000000);
+  EXPECT_EQ(pc.heard_bytes(from), c.expected);
+}
+
+using modem_sim::FaultKind;
+const Bytes kId = {0x00, 13, 0x00, 0x01};
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTest,
+    testing::Values(
+        FaultCase{"Silence", FaultKind::kSilence, 1, 0, 0, {}},
+        FaultCase{"SilenceInTheSecondHandshake", FaultKind::kSilence, 2, 0, 0, {}},
+        FaultCase{"NoiseBeforeTheWakeReply", FaultKind::kWakeNoise, 1, 0xFF, 3,
+                  concat({{0xFF, 0xFF, 0xFF}, kAnswer, {21, 22, 20}})},
+        FaultCase{"WrongPlatform", FaultKind::kWrongPlatform, 1, 7, 0, {0x06, 'Q', 0x00, 7, 0x00, 0x01}},
+        FaultCase{"WrongPlatformInTheSecondHandshake", FaultKind::kWrongPlatform, 2, 7, 0,
+                  {0x06, 'Q', 0x00, 7, 0x00, 0x01}},
+        FaultCase{"WrongCountry", FaultKind::kWrongCountry, 1, 1, 0, {0x06, 'Q', 0x01, 13, 0x00, 0x01}},
+        FaultCase{"ZeroByteNotZero", FaultKind::kNonzeroByte, 1, 1, 0, {0x06, 'Q', 0x00, 13, 0x01, 0x01}},
+        FaultCase{"ProbeAnsweredWithAnotherByte", FaultKind::kWrongProbeAnswer, 1, 'R', 0,
+                  concat({{0x06, 'R'}, kId})},
+        FaultCase{"EraseReportOtherThanErased", FaultKind::kEraseReport, 1, 27, 0, concat({kAnswer, {21, 27}})},
+        FaultCase{"ErrorReportMidStream", FaultKind::kStreamByte, 1, 29, 10, concat({kAnswer, {21, 22, 29}})},
+        FaultCase{"ErrorReportInTheModemCode", FaultKind::kStreamByte, 2, 24, 50, concat({kAnswer, {21, 22, 24}})},
+        FaultCase{"ZeroByteMidStream", FaultKind::kStreamByte, 1, 0x00, 1, concat({kAnswer, {21, 22, 0x00}})},
+        FaultCase{"OkReportMidStream", FaultKind::kStreamByte, 1, 20, 30, concat({kAnswer, {21, 22, 20}})},
+        FaultCase{"HighByteMidStream", FaultKind::kStreamByte, 1, 0x80, 30, concat({kAnswer, {21, 22, 0x80}})},
+        FaultCase{"XoffForEver", FaultKind::kXoffForever, 1, 0, 10, concat({kAnswer, {21, 22}})},
+        FaultCase{"BadCrc", FaultKind::kBadCrc, 1, 0, 0, concat({kAnswer, {21, 22, 25}})},
+        FaultCase{"NoReportAfterTheStage", FaultKind::kNoReport, 2, 0, 0, concat({kAnswer, {21, 22}})}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(ModemTest, RefusedIdentificationStopsTheModem) {
+  Config config;
+  config.fault = modem_sim::Fault{FaultKind::kWrongCountry, 1, 1, 0};
+  ScriptedPc pc(config);
+  pc.run_stage(1, kLoader);
+  EXPECT_TRUE(pc.report().refused);
+  const std::size_t from = pc.heard().size();
+  pc.run_stage(1, kLoader);
+  EXPECT_EQ(pc.heard_bytes(from), Bytes{});
+}
+
+TEST(ModemTest, XoffForEverIsNeverLifted) {
+  Config config;
+  config.fault = modem_sim::Fault{FaultKind::kXoffForever, 1, 0, 10};
+  ScriptedPc pc(config);
+  pc.run_stage(1, kLoader);
+  pc.wait(30000000);
+  EXPECT_EQ(pc.heard().back().byte, kXoff);
+  EXPECT_EQ(pc.report().stages[0].bytes_while_xoff, 0u);
+  EXPECT_EQ(pc.report().stages[0].final_report, -1);  // no gap timeout while it holds the PC off
+}
+
+// --- Flow control.
+
+struct FlowCase {
+  const char* name;
+  int late_bytes;
+  bool obey;
+};
+
+class FlowControlTest : public testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowControlTest, HoldsThePcOffAndCountsWhatItSendsBeyondTheByteInFlight) {
+  const FlowCase& c = GetParam();
+  Config config;
+  config.buffer_size = 64;
+  config.write_speed = 2000;
+  const Bytes image = small_image(0x1000, 1500);
+  ScriptedPc pc(config);
+  ASSERT_TRUE(pc.handshake(1));
+  pc.stream(image, c.late_bytes, c.obey);
+  pc.wait_for_report(6000000);
+  const modem_sim::StageReport& stage = pc.report().stages[0];
+  if (!c.obey) {
+    EXPECT_GE(stage.xoff_sent, 1u);
+    EXPECT_GT(stage.bytes_while_xoff, 0u);
+    EXPECT_GT(stage.overruns, 0u);
+    EXPECT_EQ(stage.final_report, 24);  // the lost bytes break a record
+    return;
+  }
+  EXPECT_GT(stage.xoff_sent, 5u);
+  EXPECT_EQ(stage.bytes_while_xoff, stage.xoff_sent * c.late_bytes);
+  EXPECT_EQ(stage.overruns, 0u);
+  EXPECT_EQ(stage.final_report, 20);
+  EXPECT_EQ(stage.bytes, image.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pcs, FlowControlTest,
+                         testing::Values(FlowCase{"Obeying", 0, true}, FlowCase{"OneByteLate", 1, true},
+                                         FlowCase{"TwoBytesLate", 2, true}, FlowCase{"Ignoring", 0, false}),
+                         [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+// --- The checks on the stream and the verdict.
+
+struct StreamCase {
+  const char* name;
+  Bytes image;
+  std::function<void(Config&)> setup;
+  int final_report;
+};
+
+class StreamCheckTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamCheckTest, EndsWithItsReport) {
+  const StreamCase& c = GetParam();
+  Config config;
+  if (c.setup) c.setup(config);
+  ScriptedPc pc(config);
+  pc.run_stage(1, c.image);
+  ASSERT_EQ(pc.report().stages.size(), 1u);
+  EXPECT_EQ(pc.report().stages[0].final_report, c.final_report);
+  EXPECT_EQ(pc.heard_bytes().back(), c.final_report);
+}
+
+Bytes with_byte(Bytes bytes, std::size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+const Bytes kOtherLoader = small_image(0x1001, 40);
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamCheckTest,
+    testing::Values(
+        StreamCase{"WellFormed", kLoader, nullptr, 20},
+        StreamCase{"BadChecksum", with_byte(kLoader, 8 + 20, 0x00), nullptr, 24},
+        StreamCase{"UnknownRecordType", ImageBuilder().segment(0x1000).record(0x05, 0, {1}).bytes(), nullptr, 24},
+        StreamCase{"EndOfFileWithData", ImageBuilder().segment(0x1000).record(0x01, 0, {1}).bytes(), nullptr, 24},
+        StreamCase{"SegmentWithOffset", ImageBuilder().record(0x02, 4, {0x10, 0x00}).bytes(), nullptr, 24},
+        StreamCase{"NoStartAddressBeforeTheEnd", ImageBuilder().segment(0x1000).pattern(0, 16).end().bytes(), nullptr, 25},
+        StreamCase{"StartAddressNotLast",
+                   ImageBuilder().segment(0x1000).start(0x1000, 0).pattern(0, 16).end().bytes(), nullptr, 25},
+        StreamCase{"ExpectedImage", kLoader, [](Config& c) { c.loader.bytes = kLoader; }, 20},
+        StreamCase{"OtherThanTheExpectedImage", kOtherLoader, [](Config& c) { c.loader.bytes = kLoader; }, 25},
+        StreamCase{"ExpectedCrc", kLoader,
+                   [](Config& c) { c.loader.crc = modem_sim::crc16(kLoader.data(), kLoader.size()); }, 20},
+        StreamCase{"OtherThanTheExpectedCrc", kOtherLoader,
+                   [](Config& c) { c.loader.crc = modem_sim::crc16(kLoader.data(), kLoader.size()); }, 25},
+        StreamCase{"FlashCellWrittenTwice",
+                   ImageBuilder().segment(0x1000).data(0, {0x0F}).data(0, {0xF0}).start(0, 0).end().bytes(),
+                   nullptr, 28}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+TEST(ModemTest, AGapInTheStreamEndsTheStageWithAnInterGapTimeout) {
+  Config config;
+  config.gap_limit = 300000;
+  ScriptedPc pc(config);
+  ASSERT_TRUE(pc.handshake(1));
+  pc.stream(Bytes(kLoader.begin(), kLoader.begin() + 20));
+  pc.wait(290000);
+  EXPECT_EQ(pc.heard_bytes().back(), 22);
+  pc.stream(Bytes(kLoader.begin() + 20, kLoader.begin() + 30));
+  pc.wait(320000);
+  EXPECT_EQ(pc.heard_bytes().back(), 26);
+  EXPECT_EQ(pc.report().stages[0].bytes, 30u);
+}
+
+// --- The handshake's rules.
+
+TEST(ModemTest, TheWakeSequenceCountsOnlyAtOneRateAndTheProbeOnlyAt19200) {
+  ScriptedPc pc(Config{});
+  pc.send({0x1B, 0x1B, 0x56, 0x4D, 0x42}, 9600);
+  pc.send({0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.wait(20000);
+  EXPECT_EQ(pc.heard_bytes(), Bytes{});
+
+  pc.send({0x00, 0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.wait(20000);
+  EXPECT_EQ(pc.heard_bytes(), Bytes{0x06});
+  pc.send({'Q'}, 9600);
+  pc.wait(300000);
+  EXPECT_EQ(pc.heard_bytes(), Bytes{0x06});
+  pc.send({'Q'}, 19200);
+  pc.wait(300000);
+  EXPECT_EQ(pc.heard_bytes(), kAnswer);
+  ASSERT_FALSE(pc.report().violations.empty());
+  EXPECT_EQ(pc.report().violations[0], "probe at 9600 bit/s instead of 19200");
+}
+
+TEST(ModemTest, TheProbeIsAnsweredOnlyAfterThePcHasDrainedForTwoTicks) {
+  ScriptedPc pc(Config{});
+  pc.send({0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.wait(20000);
+  pc.send({'Q'}, 19200);
+  const Micros probe_sent = pc.now();
+  pc.wait(300000);
+  ASSERT_GE(pc.heard().size(), 2u);
+  EXPECT_GT(pc.heard()[1].at - probe_sent, 2 * 54925u);
+}
+
+TEST(ModemTest, StreamBytesAtAnotherRateAreLost) {
+  ScriptedPc pc(Config{});
+  ASSERT_TRUE(pc.handshake(1));
+  pc.set_bit_rate(38400);
+  pc.stream(kLoader);
+  pc.wait_for_report(2000000);
+  EXPECT_EQ(pc.report().stages[0].rate_errors, kLoader.size());
+  EXPECT_EQ(pc.report().stages[0].bytes, 0u);
+  EXPECT_EQ(pc.heard_bytes().back(), 26);
+}
+
+struct CommandCase {
+  const char* name;
+  Bytes command;
+};
+
+class StageCommandTest : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(StageCommandTest, AnythingButTheLoaderCommandIsRefusedFirst) {
+  ScriptedPc pc(Config{});
+  pc.send({0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.wait(20000);
+  pc.send({'Q'}, 19200);
+  pc.wait(300000);
+  pc.send(GetParam().command);
+  pc.wait(2000000);
+  EXPECT_EQ(pc.heard_bytes(), kAnswer);
+  ASSERT_EQ(pc.report().stages.size(), 1u);
+  EXPECT_FALSE(pc.report().stages[0].accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StageCommandTest,
+    testing::Values(CommandCase{"ModemCodeFirst", {0x04, 'U', modem_sim::kModemGuard}},
+                    CommandCase{"WrongLetter", {0x02, 'U', modem_sim::kLoaderGuard}},
+                    CommandCase{"WrongGuard", {0x02, 'I', modem_sim::kModemGuard}},
+                    CommandCase{"WrongStageByte", {0x03, 'I', modem_sim::kLoaderGuard}}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+// --- The restarted modem.
+
+std::string commands_heard(Config config, const std::string& typed) {
+  ScriptedPc pc(config);
+  pc.run_stage(1, kLoader);
+  pc.run_stage(2, kModemCode);
+  pc.wait(1500000);
+  const std::size_t from = pc.heard().size();
+  pc.send(Bytes(typed.begin(), typed.end()));
+  pc.wait(100000);
+  const Bytes heard = pc.heard_bytes(from);
+  EXPECT_EQ(pc.report().command_lines, (std::vector<std::string>{"AT&F", "ATZ", "AT&W"}));
+  return std::string(heard.begin(), heard.end());
+}
+
+TEST(ModemTest, TheRestartedModemGivesTheConfiguredReplies) {
+  Config config;
+  config.replies = {"OK", "ERROR"};
+  EXPECT_EQ(commands_heard(config, "AT&F\rATZ\rAT&W\r"), "AT&F\r\r\nOK\r\nATZ\r\r\nERROR\r\nAT&W\r\r\nERROR\r\n");
+}
+
+TEST(ModemTest, TheSilentModemSaysNothingButHearsTheLines) {
+  Config config;
+  config.silent = true;
+  EXPECT_EQ(commands_heard(config, "AT&F\rATZ\rAT&W\r"), "");
+}
+
+TEST(ModemTest, TheRestartedModemIsDeafUntilItHasRestarted) {
+  ScriptedPc pc(Config{});
+  pc.run_stage(1, kLoader);
+  pc.run_stage(2, kModemCode);
+  const std::size_t from = pc.heard().size();
+  pc.send({'A', 'T', '\r'});
+  pc.wait(2000000);
+  EXPECT_EQ(pc.heard_bytes(from), Bytes{});
+  EXPECT_TRUE(pc.report().command_lines.empty());
+}
+
 }  // namespace
 }  // namespace modem_sim_test

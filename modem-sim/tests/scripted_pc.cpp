@@ -41,7 +41,8 @@ void ScriptedPc::advance_to(Micros time) {
 }
 
 void ScriptedPc::take_arrivals() {
-  for (; arrived_ < heard_.size() && heard_[arrived_].at <= now_; ++arrived_) {
+  // A byte arriving at this very instant is seen only afterwards, as by a UART's interrupt.
+  for (; arrived_ < heard_.size() && heard_[arrived_].at < now_; ++arrived_) {
     const uint8_t byte = heard_[arrived_].byte;
     if (byte == kXoff) {
       paused_ = true;

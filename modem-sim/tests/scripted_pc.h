@@ -34,6 +34,8 @@ class ScriptedPc {
   // or never when obey is false), gives up after ten seconds on hold. Returns the bytes sent.
   std::size_t stream(const std::vector<uint8_t>& bytes, int late_bytes = 0, bool obey = true);
   void wait(Micros duration);
+  // The PC's chosen rate from now on.
+  void set_bit_rate(uint32_t bit_rate) { bit_rate_ = bit_rate; }
   // Waits until a byte arrives that is not XON or XOFF, at most limit; false if none came.
   bool wait_for_report(Micros limit);
   // qel's handshake for stage 1 (loader) or 2 (modem code), up to the erase reports. True after 22.
