@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -51,6 +53,14 @@ std::string dosbox_program() {
   return {};
 }
 
+// DOS would cut a longer name to 8.3 and the test would look for a file that never appears.
+void expect_dos_name(const std::string& name) {
+  const size_t dot = name.find('.');
+  const size_t base = dot == std::string::npos ? name.size() : dot;
+  const size_t extension = dot == std::string::npos ? 0 : name.size() - dot - 1;
+  EXPECT_TRUE(base >= 1 && base <= 8 && extension <= 3) << name << " is not an 8.3 name";
+}
+
 }  // namespace
 
 DosboxSession::DosboxSession() {
@@ -67,10 +77,12 @@ DosboxSession::~DosboxSession() {
 }
 
 void DosboxSession::add_file_from(const std::string& dos_name, const std::string& host_path) {
+  expect_dos_name(dos_name);
   fs::copy_file(host_path, fs::path(directory_) / dos_name, fs::copy_options::overwrite_existing);
 }
 
 void DosboxSession::add_file(const std::string& dos_name, const std::string& contents) {
+  expect_dos_name(dos_name);
   std::ofstream(fs::path(directory_) / dos_name, std::ios::binary) << contents;
 }
 
@@ -79,6 +91,7 @@ void DosboxSession::connect_com2_to(uint16_t port) { com2_port_ = port; }
 void DosboxSession::command(const std::string& line) { batch_.push_back(line); }
 
 void DosboxSession::record_exit_status(const std::string& dos_name) {
+  expect_dos_name(dos_name);
   // IF ERRORLEVEL n holds for every status from n up, so test from the top and jump to the first
   // that holds.
   const std::string prefix = "S" + std::to_string(recorded_++) + "_";
@@ -162,6 +175,7 @@ bool DosboxSession::run(int timeout_seconds) {
 }
 
 std::string DosboxSession::file(const std::string& dos_name) const {
+  expect_dos_name(dos_name);
   const fs::path path = find_case_insensitive(directory_, dos_name);
   return path.empty() ? std::string() : read_whole(path);
 }

@@ -2,11 +2,13 @@
 // layer itself and the state a program leaves behind.
 //   PROBE ARGS ...   prints each argument in brackets, exit status the argument count
 //   PROBE STATE      prints vectors 09h, 0Bh and 1Ch and the interrupt mask
+//   PROBE KEYS text  puts the characters into the BIOS keyboard buffer, as if typed
 //   PROBE SERIAL     on COM2 at 115200 bit/s, driven by interrupts: sends "HELLO" and prints the
 //                    reply line, exit status 0 when one came within two seconds
 #include <stdint.h>
 
 #include "qel/platform/dos/dos_services.h"
+#include "qel/platform/dos/interrupt_calls.h"
 #include "qel/platform/machine.h"
 
 namespace {
@@ -72,6 +74,18 @@ int show_state() {
   print("MASK=");
   print_hex(port_in(0x21), 2);
   print("\r\n");
+  return 0;
+}
+
+int type_keys(int argc, char* argv[]) {
+  for (int i = 2; i < argc; ++i) {
+    for (const char* key = argv[i]; *key != '\0'; ++key) {
+      Registers registers{};
+      registers.ax = 0x0500;  // store a keystroke; no scan code needed by the readers
+      registers.cx = static_cast<uint8_t>(*key);
+      interrupt_16h(&registers);
+    }
+  }
   return 0;
 }
 
@@ -142,7 +156,8 @@ extern "C" void keyboard_isr() {}
 int main(int argc, char* argv[]) {
   if (argc >= 2 && same_word(argv[1], "ARGS")) return show_arguments(argc, argv);
   if (argc >= 2 && same_word(argv[1], "STATE")) return show_state();
+  if (argc >= 2 && same_word(argv[1], "KEYS")) return type_keys(argc, argv);
   if (argc >= 2 && same_word(argv[1], "SERIAL")) return talk_over_serial();
-  print("PROBE ARGS|STATE|SERIAL\r\n");
+  print("PROBE ARGS|STATE|KEYS|SERIAL\r\n");
   return 255;
 }

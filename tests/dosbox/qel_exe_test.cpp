@@ -59,6 +59,34 @@ TEST(QelExe, UsageAndARejectedOptionEndTheRunWithTheirStatus) {
   EXPECT_EQ(dos.exit_status("RATE_S.TXT"), 7);
 }
 
+TEST(QelExe, PromptAndCreditsPageTakeKeysFromTheKeyboard) {
+  DosboxSession dos;
+  add_programs(dos);
+  // Keys typed before the program asks are the ones it reads: "x" is ignored, "n" answers.
+  dos.command("PROBE.EXE keys xn");
+  dos.command("QEL.EXE /c=1 /b=19200 > PROMPT.TXT");
+  dos.record_exit_status("PROMPT_S.TXT");
+  dos.command("PROBE.EXE keys k");
+  dos.command("QEL.EXE /uzd > CREDITS.TXT");
+  dos.record_exit_status("CREDIT_S.TXT");
+  ASSERT_TRUE(dos.run(dosbox_timeout_seconds));
+
+  const std::string prompt = dos.file("PROMPT.TXT");
+  EXPECT_NE(prompt.find("Validation sequence passed!\r\n"), std::string::npos) << prompt;
+  const std::string settings =
+      "\r\n\r\nCurrent Settings :\r\n\r\n"
+      "  COM Port   : 1\r\n"
+      "  IRQ Number : 4\r\n"
+      "  Base Addr  : 0x3F8\r\n"
+      "  Bit Rate   : 19200 bps\r\n\r\n"
+      "DOWNLOAD USING THESE SETTINGS? (Y/N) : \r\n"
+      "Download Aborted by User\r\n";
+  EXPECT_NE(prompt.find(settings + usage_text), std::string::npos) << prompt;
+  EXPECT_EQ(dos.exit_status("PROMPT_S.TXT"), 1);
+  EXPECT_EQ(dos.file("CREDITS.TXT"), " OK\r\n");
+  EXPECT_EQ(dos.exit_status("CREDIT_S.TXT"), 3);
+}
+
 TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
   GreetingPeer silent_line;  // never says anything to qel
   DosboxSession dos;
