@@ -1,0 +1,126 @@
+#include "MeshFixture.h"
+
+#include <gtest/gtest.h>
+
+std::unique_ptr<PolyFace> RawMesh(const std::vector<Vector>& points, const std::vector<EdgePoints>& edges,
+                                  const std::vector<FaceEdges>& faces) {
+    auto mesh = std::make_unique<PolyFace>();
+    EXPECT_TRUE(mesh->pointList.Allocate(static_cast<std::int32_t>(points.size())));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        mesh->pointList[static_cast<std::int32_t>(i)] = points[i];
+    }
+    EXPECT_TRUE(mesh->edgeList.Allocate(static_cast<std::int32_t>(edges.size())));
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        mesh->edgeList[static_cast<std::int32_t>(i)] = ObjectEdge{edges[i][0], edges[i][1]};
+    }
+    EXPECT_TRUE(mesh->faceList.Allocate(static_cast<std::int32_t>(faces.size())));
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        mesh->faceList[static_cast<std::int32_t>(i)] = ObjectFace{faces[i][0], faces[i][1], faces[i][2], 0, 0, 0};
+    }
+    return mesh;
+}
+
+namespace {
+
+int EdgeFor(std::vector<EdgePoints>& edges, int a, int b) {
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if ((edges[i][0] == a && edges[i][1] == b) || (edges[i][0] == b && edges[i][1] == a)) {
+            return static_cast<int>(i);
+        }
+    }
+    edges.push_back({a, b});
+    return static_cast<int>(edges.size() - 1);
+}
+
+// The loader's chain rule: the first ordering in which the first edge ends where the second starts.
+FaceEdges Chained(const std::vector<EdgePoints>& edges, int a, int b, int c) {
+    const FaceEdges orders[6] = {{a, b, c}, {a, c, b}, {b, a, c}, {b, c, a}, {c, a, b}, {c, b, a}};
+    for (const FaceEdges& order : orders) {
+        if (edges[order[0]][1] == edges[order[1]][0]) {
+            return order;
+        }
+    }
+    return {b, a, c};
+}
+
+}  // namespace
+
+std::unique_ptr<PolyFace> TriangleMesh(const std::vector<Vector>& points, const std::vector<Corners>& triangles) {
+    std::vector<EdgePoints> edges;
+    std::vector<FaceEdges> faces;
+    for (const Corners& t : triangles) {
+        const int a = EdgeFor(edges, t[0], t[1]);
+        const int b = EdgeFor(edges, t[1], t[2]);
+        const int c = EdgeFor(edges, t[2], t[0]);
+        faces.push_back(Chained(edges, a, b, c));
+    }
+    return RawMesh(points, edges, faces);
+}
+
+std::unique_ptr<PolyFace> BuiltMesh(const std::vector<Vector>& points, const std::vector<Corners>& triangles) {
+    auto mesh = TriangleMesh(points, triangles);
+    EXPECT_EQ(mesh->BuildTopology(), nullptr);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        PolyTriangle& triangle = mesh->triangles[static_cast<std::int32_t>(i)];
+        triangle.vert0 = &mesh->vertices[triangles[i][0]];
+        triangle.vert1 = &mesh->vertices[triangles[i][1]];
+        triangle.vert2 = &mesh->vertices[triangles[i][2]];
+    }
+    return mesh;
+}
+
+Corners WindingOf(const PolyTriangle& triangle) {
+    return {triangle.vert0->index, triangle.vert1->index, triangle.vert2->index};
+}
+
+std::vector<Vector> CubePoints() {
+    std::vector<Vector> points;
+    for (int i = 0; i < 8; ++i) {
+        points.push_back(Vector{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+    }
+    return points;
+}
+
+std::vector<Corners> CubeTriangles(bool outwards) {
+    // Point i has x from bit 0, y from bit 1, z from bit 2. Each side is listed counter-clockwise
+    // as seen from outside, so (p1 - p0) x (p2 - p0) points out.
+    const std::array<int, 4> sides[6] = {
+        {0, 2, 3, 1},  // z = -1
+        {4, 5, 7, 6},  // z = +1
+        {0, 1, 5, 4},  // y = -1
+        {2, 6, 7, 3},  // y = +1
+        {0, 4, 6, 2},  // x = -1
+        {1, 3, 7, 5},  // x = +1
+    };
+    std::vector<Corners> triangles;
+    for (const auto& s : sides) {
+        for (Corners t : {Corners{s[0], s[1], s[2]}, Corners{s[0], s[2], s[3]}}) {
+            if (!outwards) {
+                std::swap(t[0], t[2]);
+            }
+            triangles.push_back(t);
+        }
+    }
+    return triangles;
+}
+
+bool ConsistentlyWound(const PolyFace& mesh) {
+    for (std::int32_t i = 0; i < mesh.edges.count; ++i) {
+        const PolyEdge& edge = mesh.edges[i];
+        if (edge.faceCount != 2) {
+            continue;
+        }
+        int forward = 0;
+        for (const PolyTriangle* t : {edge.face0, edge.face1}) {
+            for (int k = 0; k < 3; ++k) {
+                if (t->Vertex(k) == edge.vert0 && t->Vertex((k + 1) % 3) == edge.vert1) {
+                    ++forward;
+                }
+            }
+        }
+        if (forward != 1) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Builds PolyFace meshes for the mesh tests, filling the reader's lists as the loader would.
+
+#include "PolyFace.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+using Corners = std::array<int, 3>;   // point numbers of a triangle, in winding order
+using EdgePoints = std::array<int, 2>;
+using FaceEdges = std::array<int, 3>;  // edge numbers in chain order
+
+// Points in the stored frame; edges and faces exactly as given.
+std::unique_ptr<PolyFace> RawMesh(const std::vector<Vector>& points, const std::vector<EdgePoints>& edges,
+                                  const std::vector<FaceEdges>& faces);
+
+// Points and triangles; each side becomes one edge record shared by the triangles that use it,
+// stored in the direction of its first use, and each face's edges are chained as the loader does.
+std::unique_ptr<PolyFace> TriangleMesh(const std::vector<Vector>& points, const std::vector<Corners>& triangles);
+
+// The same mesh after BuildTopology, which must succeed, with every triangle then wound as listed
+// (the loader's chaining may have turned it), so later stages start from a known winding.
+std::unique_ptr<PolyFace> BuiltMesh(const std::vector<Vector>& points, const std::vector<Corners>& triangles);
+
+// The point numbers of a triangle's current winding.
+Corners WindingOf(const PolyTriangle& triangle);
+
+// A cube of side 2 around the origin, two triangles per side, every triangle wound so that its
+// plane normal points out of the cube (or into it).
+std::vector<Vector> CubePoints();
+std::vector<Corners> CubeTriangles(bool outwards);
+
+// True when every edge used by two triangles is run in opposite directions by them.
+bool ConsistentlyWound(const PolyFace& mesh);

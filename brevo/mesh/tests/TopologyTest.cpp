@@ -1,0 +1,170 @@
+#include "MeshFixture.h"
+
+#include "Heap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const std::vector<Vector> tetrahedronPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+const std::vector<Corners> tetrahedron = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+
+TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
+    auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
+    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+
+    EXPECT_EQ(mesh->pointList.count, 0);
+    EXPECT_EQ(mesh->edgeList.count, 0);
+    EXPECT_EQ(mesh->faceList.count, 0);
+    EXPECT_EQ(mesh->surface, 1);
+    EXPECT_EQ(mesh->partCount, 0);
+    ASSERT_EQ(mesh->vertices.count, 4);
+    ASSERT_EQ(mesh->edges.count, 6);
+    ASSERT_EQ(mesh->triangles.count, 4);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(mesh->vertices[i].index, i);
+        EXPECT_EQ(mesh->vertices[i].z, tetrahedronPoints[i].z);
+        EXPECT_EQ(mesh->triangles[i].index, i);
+        const PolyTriangle& t = mesh->triangles[i];
+        EXPECT_EQ(t.vert0, t.edge0->vert0);
+        EXPECT_EQ(t.vert1, t.edge0->vert1);
+        EXPECT_EQ(t.vert2, t.edge1->vert1);
+        Corners corners = WindingOf(t);
+        Corners listed = tetrahedron[i];
+        std::sort(corners.begin(), corners.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(corners, listed);
+        EXPECT_EQ(mesh->triangles[i].quad, nullptr);
+    }
+    for (std::int32_t i = 0; i < 6; ++i) {
+        const PolyEdge& edge = mesh->edges[i];
+        EXPECT_EQ(edge.index, i);
+        EXPECT_EQ(edge.faceCount, 2);
+        EXPECT_LT(edge.face0->index, edge.face1->index);
+    }
+}
+
+TEST(BuildTopology, TakesCornersFromTheChainedEdgesWhateverTheirStoredDirection) {
+    // Edges (0,1), (2,1), (2,0): the loader chains them as (2,0), (0,1), (2,1).
+    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {2, 1}, {2, 0}}, {{2, 0, 1}});
+    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    EXPECT_EQ(WindingOf(mesh->triangles[0]), (Corners{2, 0, 1}));
+    EXPECT_EQ(mesh->triangles[0].edge0, &mesh->edges[2]);
+    EXPECT_EQ(mesh->triangles[0].edge2, &mesh->edges[1]);
+}
+
+TEST(BuildTopology, EmptyObjectSucceedsWithEmptyLists) {
+    PolyFace mesh;
+    EXPECT_EQ(mesh.BuildTopology(), nullptr);
+    EXPECT_EQ(mesh.vertices.count + mesh.edges.count + mesh.triangles.count, 0);
+}
+
+TEST(BuildTopology, ReportsOutOfMemoryForEachListAndLeaksNothing) {
+    // Allocations: vertex block + 4 records, edge block + 6, triangle block + 4.
+    for (long failing : {1L, 3L, 6L, 9L, 13L, 14L, 17L}) {
+        SCOPED_TRACE(failing);
+        const long live = HeapLiveBlocks();
+        {
+            auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
+            HeapFailAt(failing);
+            EXPECT_STREQ(mesh->BuildTopology(), "Out of memory");
+            HeapFailAt(0);
+            EXPECT_EQ(mesh->triangles.count, 0);
+        }
+        EXPECT_EQ(HeapLiveBlocks(), live);
+    }
+}
+
+TEST(BuildTopology, KeepsCoincidentPointsAndDuplicateEdgesApart) {
+    // Two triangles over the same place, their common side stored as two edge records.
+    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}},
+                        {{0, 1}, {1, 2}, {2, 0}, {1, 0}, {0, 3}, {3, 1}}, {{0, 1, 2}, {3, 4, 5}});
+    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    EXPECT_EQ(mesh->edges[0].faceCount, 1);
+    EXPECT_EQ(mesh->edges[3].faceCount, 1);
+    EXPECT_EQ(mesh->triangles[0].FindNeighbours(), (Neighbours{nullptr, nullptr, nullptr}));
+}
+
+struct ClosureCase {
+    const char* what;
+    std::vector<Corners> triangles;
+    ClosureKind expected;
+};
+
+class ClassifyClosureTest : public ::testing::TestWithParam<ClosureCase> {};
+
+TEST_P(ClassifyClosureTest, TheFirstEdgeNotUsedTwiceDecides) {
+    const ClosureCase& c = GetParam();
+    auto mesh = BuiltMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}, c.triangles);
+    EXPECT_EQ(mesh->ClassifyClosure(), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, ClassifyClosureTest,
+    ::testing::Values(ClosureCase{"NoEdges", {}, ClosureKind::ClosedVolume},
+                      ClosureCase{"Tetrahedron", tetrahedron, ClosureKind::ClosedVolume},
+                      ClosureCase{"TetrahedronLessAFace", {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}}, ClosureKind::OpenSurface},
+                      // Edge 0-1 (the lowest) carries three triangles.
+                      ClosureCase{"ThreeOnTheFirstEdge", {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}, ClosureKind::Ambiguous},
+                      // Edge 1-2 comes first and is a boundary; the fork on 0-1 comes later.
+                      ClosureCase{"BoundaryBeforeFork", {{1, 2, 0}, {1, 0, 3}, {0, 1, 4}}, ClosureKind::OpenSurface}),
+    [](const ::testing::TestParamInfo<ClosureCase>& info) { return std::string(info.param.what); });
+
+TEST(ClassifyClosure, AnEdgeNoFaceNamesMakesTheObjectOpen) {
+    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}}, {{0, 1}}, {});
+    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    EXPECT_EQ(mesh->ClassifyClosure(), ClosureKind::OpenSurface);
+}
+
+TEST(MeshQueries, AThirdTriangleOnAnEdgeIsCountedButNotRecorded) {
+    auto mesh = BuiltMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+    const PolyEdge& shared = mesh->edges[0];
+    EXPECT_EQ(shared.faceCount, 3);
+    EXPECT_EQ(shared.face0, &mesh->triangles[0]);
+    EXPECT_EQ(shared.face1, &mesh->triangles[1]);
+    EXPECT_EQ(shared.OtherFace(&mesh->triangles[0]), &mesh->triangles[1]);
+    EXPECT_EQ(shared.OtherFace(&mesh->triangles[1]), &mesh->triangles[0]);
+    EXPECT_EQ(shared.OtherFace(&mesh->triangles[2]), nullptr);
+}
+
+TEST(MeshQueries, FindNeighboursFollowsTheCurrentWinding) {
+    // Triangle 0 is surrounded by 1 across 0-1, 2 across 1-2 and 3 across 2-0.
+    auto mesh = BuiltMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, -1, 0}, {2, 2, 0}, {-1, 1, 0}},
+                          {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}});
+    PolyTriangle& centre = mesh->triangles[0];
+    EXPECT_EQ(centre.FindNeighbours(), (Neighbours{&mesh->triangles[1], &mesh->triangles[2], &mesh->triangles[3]}));
+    std::swap(centre.vert0, centre.vert2);  // now 2, 1, 0: sides 2-1, 1-0, 0-2
+    EXPECT_EQ(centre.FindNeighbours(), (Neighbours{&mesh->triangles[2], &mesh->triangles[1], &mesh->triangles[3]}));
+    mesh->triangles[1].mark = 1;
+    EXPECT_EQ(centre.UnvisitedNeighbours(), (Neighbours{&mesh->triangles[2], nullptr, &mesh->triangles[3]}));
+    EXPECT_EQ(centre.ThirdVertex(&mesh->vertices[0], &mesh->vertices[2]), &mesh->vertices[1]);
+}
+
+TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
+    // Triangle 1's third edge joins 3 and 4, so its side (3, 0) has no edge of its own.
+    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 5, 5}},
+                        {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}}, {{0, 1, 2}, {0, 3, 4}});
+    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    EXPECT_EQ(mesh->triangles[1].FindNeighbours(), (Neighbours{nullptr, nullptr, nullptr}));
+    EXPECT_EQ(mesh->triangles[0].FindNeighbours(), (Neighbours{&mesh->triangles[1], nullptr, nullptr}));
+    EXPECT_EQ(mesh->triangles[1].FindEdge(&mesh->vertices[3], &mesh->vertices[0]), nullptr);
+}
+
+TEST(ComputeNormals, UnitNormalsAndZeroForDegenerateTriangles) {
+    auto mesh = RawMesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}},
+                        {{0, 1, 2}, {0, 3, 0}});
+    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->ComputeNormals();
+    const Vector up = mesh->triangles[0].normal;
+    EXPECT_EQ(up.x, 0.0f);
+    EXPECT_EQ(up.y, 0.0f);
+    EXPECT_EQ(up.z, 1.0f);
+    const Vector none = mesh->triangles[1].normal;  // corners 0, 1, 0
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    EXPECT_EQ(none.z, 0.0f);
+}
+
+}  // namespace
