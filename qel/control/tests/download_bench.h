@@ -1,0 +1,59 @@
+// The emulated PC in virtual time with the simulated modem on its line, and the program's state as at
+// load, for the download tests and the benchmark.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "modem_line_peer.h"
+#include "qel/platform/linux/pc/active_pc.h"
+#include "qel/platform/linux/pc/emulated_pc.h"
+
+// Puts every program-wide value the download touches back to its value at load.
+void reset_program_state();
+
+// The embedded images as byte streams.
+std::vector<uint8_t> loader_bytes();
+std::vector<uint8_t> modem_code_bytes();
+
+// A modem that accepts only the embedded images, byte for byte.
+modem_sim::Config modem_expecting_images();
+
+// Hands everything on to the modem and notes when each of the PC's bytes arrived.
+class TimedModem : public pc::LinePeer {
+ public:
+  explicit TimedModem(modem_sim::Config config) : modem_(std::move(config)) {}
+
+  void receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) override;
+  void advance(pc::Micros now, pc::LineOutput& out) override { modem_.advance(now, out); }
+
+  const modem_sim::Report& report() const { return modem_.report(); }
+  const std::vector<pc::Micros>& arrivals() const { return arrivals_; }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  modem_sim::ModemLinePeer modem_;
+  std::vector<pc::Micros> arrivals_;
+  std::vector<uint8_t> bytes_;
+};
+
+class Bench {
+ public:
+  explicit Bench(modem_sim::Config config = modem_expecting_images(), pc::PcConfig pc_config = {});
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
+
+  pc::EmulatedPc& pc() { return pc_; }
+  const TimedModem& modem() const { return modem_; }
+  const modem_sim::Report& report() const { return modem_.report(); }
+  pc::Micros now() const { return pc_.now(); }
+
+ private:
+  pc::VirtualClock clock_;
+  TimedModem modem_;
+  pc::EmulatedPc pc_;
+  pc::ActivePc active_;
+};
+
+// Microseconds as BIOS tick periods (1193182 / 65536 a second).
+double in_ticks(pc::Micros duration);
