@@ -69,6 +69,8 @@ struct Config {
   // Flow control: XOFF when the buffer is nearly full, XON when it has drained to a quarter.
   uint32_t buffer_size = 256;
   uint32_t write_speed = 4000;  // bytes written to flash per second
+  // Where the line carries no bit rate, bytes that arrive this soon after the XOFF left were in transit.
+  Micros xoff_grace = 0;
 
   // The restarted modem: echo, then one reply per command line (the last one repeats).
   std::vector<std::string> replies = {"OK"};

@@ -238,6 +238,11 @@ void Modem::start_stage(Micros at) {
   xoff_for_ever_ = false;
   xoff_on_line_ = false;
   phase_ = Phase::kReceiving;
+  if (fault_here(FaultKind::kStreamByte) && config_.fault.count == 0) stop_stage(config_.fault.byte, at);
+  if (fault_here(FaultKind::kXoffForever) && config_.fault.count == 0) {
+    xoff_for_ever_ = true;
+    send_xoff(at);
+  }
 }
 
 void Modem::on_stream(uint8_t byte, uint32_t bit_rate, Micros now) {
@@ -371,7 +376,7 @@ void Modem::count_if_beyond_flight(uint32_t bit_rate, Micros now) {
   if (!xoff_on_line_) return;
   if (bit_rate_ != 0 && bit_rate != 0) {
     if (now <= xoff_started_ + byte_time(bit_rate_) + byte_time(bit_rate) + kRoundingTolerance) return;
-  } else if (!xoff_free_byte_used_) {
+  } else if (!xoff_free_byte_used_ || now <= xoff_started_ + config_.xoff_grace) {
     xoff_free_byte_used_ = true;
     return;
   }

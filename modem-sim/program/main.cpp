@@ -1,1 +1,42 @@
-int main() { return 0; }
+// modem-sim: the simulated modem in real time, on a pseudo-terminal or a TCP connection.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "modem.h"
+#include "options.h"
+#include "report_json.h"
+#include "session.h"
+#include "trace.h"
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a PC that hangs up ends the session, not the program
+  const modem_sim::ParsedOptions parsed = modem_sim::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.ok) {
+    std::fprintf(stderr, "modem-sim: %s\nTry 'modem-sim --help'.\n", parsed.error.c_str());
+    return 2;
+  }
+  const modem_sim::ProgramOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(modem_sim::usage_text().c_str(), stdout);
+    return 0;
+  }
+  modem_sim::Trace trace;
+  if (!options.trace_path.empty() && !trace.open(options.trace_path)) {
+    std::fprintf(stderr, "modem-sim: cannot write the trace %s\n", options.trace_path.c_str());
+    return 1;
+  }
+  modem_sim::Modem modem(options.config);
+  const int status = modem_sim::run_session(options, modem, trace);
+  if (status == 0 && !options.report_path.empty()) {
+    std::ofstream report(options.report_path);
+    report << modem_sim::report_json(modem.report());
+    if (!report) {
+      std::fprintf(stderr, "modem-sim: cannot write the report %s\n", options.report_path.c_str());
+      return 1;
+    }
+  }
+  return status;
+}

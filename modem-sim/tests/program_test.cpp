@@ -1,0 +1,186 @@
+// The modem-sim program in real time, driven through its pseudo-terminal and its TCP socket.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "image_builder.h"
+#include "modem_sim/protocol_constants.h"
+
+namespace modem_sim_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const Bytes kWake = {0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D};
+
+// The program running in a child process, with its first line of output.
+class Program {
+ public:
+  explicit Program(std::vector<std::string> arguments) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      arguments.insert(arguments.begin(), MODEM_SIM_PROGRAM);
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n') first_line_ += c;
+    close(out[0]);
+  }
+  ~Program() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& first_line() const { return first_line_; }
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  std::string first_line_;
+};
+
+void put(int line, const Bytes& bytes) { ASSERT_EQ(write(line, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+// Reads exactly count bytes, or what came within the time limit.
+Bytes take(int line, std::size_t count, int limit_ms = 3000) {
+  Bytes got;
+  while (got.size() < count) {
+    pollfd wait{line, POLLIN, 0};
+    if (poll(&wait, 1, limit_ms) <= 0) break;
+    uint8_t byte = 0;
+    if (read(line, &byte, 1) != 1) break;
+    got.push_back(byte);
+  }
+  return got;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string temporary_path(const char* name) {
+  return testing::TempDir() + "modem_sim_" + std::to_string(getpid()) + "_" + name;
+}
+
+const std::vector<std::string> kFast = {"--erase-time", "50", "--probe-delay", "120", "--reset-time",
+                                        "50",           "--restart-time", "50", "--idle-limit", "5",
+                                        "--time-limit", "20"};
+
+std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+void handshake(int line, const Bytes& command) {
+  put(line, kWake);
+  EXPECT_EQ(take(line, 1), Bytes{0x06});
+  put(line, {'Q'});
+  EXPECT_EQ(take(line, 5), (Bytes{'Q', 0x00, 13, 0x00, 0x01}));
+  put(line, command);
+}
+
+TEST(ProgramTest, DownloadsBothStagesOverItsPseudoTerminal) {
+  const Bytes loader = small_image(0x1000, 64);
+  const Bytes modem_code = small_image(0x2000, 160);
+  const std::string loader_path = temporary_path("loader.bin");
+  const std::string report_path = temporary_path("report.json");
+  const std::string trace_path = temporary_path("trace.txt");
+  std::ofstream(loader_path, std::ios::binary).write(reinterpret_cast<const char*>(loader.data()), loader.size());
+
+  Program program(with(kFast, {"--pty", "--loader", loader_path, "--report", report_path, "--trace", trace_path}));
+  ASSERT_EQ(program.first_line().rfind("/dev/pts/", 0), 0u) << program.first_line();
+  const int line = open(program.first_line().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(line, 0);
+
+  handshake(line, {0x02, 'I', modem_sim::kLoaderGuard});
+  EXPECT_EQ(take(line, 2), (Bytes{21, 22}));
+  put(line, loader);
+  EXPECT_EQ(take(line, 1), Bytes{20});
+  usleep(100000);
+  handshake(line, {0x04, 'U', modem_sim::kModemGuard});
+  EXPECT_EQ(take(line, 2), (Bytes{21, 22}));
+  put(line, modem_code);
+  EXPECT_EQ(take(line, 1), Bytes{20});
+  usleep(100000);
+  put(line, {'A', 'T', '\r'});
+  const std::string answer = "AT\r\r\nOK\r\n";
+  EXPECT_EQ(take(line, answer.size()), Bytes(answer.begin(), answer.end()));
+  close(line);
+  EXPECT_EQ(program.wait(), 0);
+
+  const std::string report = file_text(report_path);
+  EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 65536"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 131072"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"command_lines\": [\"AT\"]"), std::string::npos) << report;
+  const std::string trace = file_text(trace_path);
+  EXPECT_NE(trace.find(" < 1B\n"), std::string::npos);
+  EXPECT_NE(trace.find(" > 06\n"), std::string::npos);
+  std::remove(loader_path.c_str());
+  std::remove(report_path.c_str());
+  std::remove(trace_path.c_str());
+}
+
+TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {
+  const std::string report_path = temporary_path("tcp_report.json");
+  Program program(with(kFast, {"--listen", "127.0.0.1:0", "--fault", "erase-report", "--report", report_path}));
+  const std::string shown = program.first_line();
+  ASSERT_EQ(shown.rfind("127.0.0.1:", 0), 0u) << shown;
+  const int line = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(std::stoi(shown.substr(10))));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(line, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  handshake(line, {0x02, 'I', modem_sim::kLoaderGuard});
+  EXPECT_EQ(take(line, 2), (Bytes{21, 27}));
+  close(line);
+  EXPECT_EQ(program.wait(), 0);
+  EXPECT_NE(file_text(report_path).find("\"final_report\": 27"), std::string::npos);
+  std::remove(report_path.c_str());
+}
+
+TEST(ProgramTest, RefusesABadCommandLine) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{}, {"--pty", "--fault", "meltdown"}, {"--pty", "--platform", "256"},
+                                             {"--listen", "nowhere"}, {"--pty", "--buffer-size", "8"},
+                                             {"--pty", "--wake-reply", "0x07"}, {"--pty", "--trace"}}) {
+    Program program(arguments);
+    EXPECT_EQ(program.wait(), 2) << (arguments.empty() ? "" : arguments.back());
+  }
+}
+
+}  // namespace
+}  // namespace modem_sim_test
