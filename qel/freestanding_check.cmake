@@ -1,0 +1,29 @@
+# Compiles every portable qel source, and the generated image data, the way the MS-DOS build does:
+# objects only. Sources are found when the test runs, so a new file cannot slip past.
+file(GLOB sources
+  ${SOURCE_DIR}/qel/control/*.cpp
+  ${SOURCE_DIR}/qel/images/*.cpp
+  ${SOURCE_DIR}/qel/serial/*.cpp
+  ${SOURCE_DIR}/qel/platform/*.cpp)
+list(APPEND sources ${IMAGE_SOURCE})
+
+file(MAKE_DIRECTORY ${OBJECT_DIR})
+set(failed "")
+foreach(source IN LISTS sources)
+  get_filename_component(name ${source} NAME_WE)
+  execute_process(
+    COMMAND ${COMPILER} -std=c++17 -m16 -march=i386 -ffreestanding -nostdlib -fno-exceptions -fno-rtti
+            -fno-pic -fno-pie -Wall -Wextra -Werror -I${SOURCE_DIR} -I${GENERATED_DIR}
+            -c ${source} -o ${OBJECT_DIR}/${name}.o
+    RESULT_VARIABLE result
+    ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message("${source}:\n${errors}")
+    list(APPEND failed ${source})
+  endif()
+endforeach()
+list(LENGTH sources count)
+if(failed)
+  message(FATAL_ERROR "Not freestanding: ${failed}")
+endif()
+message("${count} sources compile freestanding in 16-bit code")
