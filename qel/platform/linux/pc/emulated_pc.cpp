@@ -47,7 +47,7 @@ void EmulatedPc::out(uint16_t port, uint8_t value) {
 }
 
 void EmulatedPc::trace(PortAccess::Direction direction, uint16_t port, uint8_t value) {
-  if (config_.trace_ports) trace_.push_back({direction, port, value, now()});
+  if (config_.trace_ports) trace_.push_back({direction, port, value, now(), interrupt_flag_});
 }
 
 uint16_t EmulatedPc::flags() const {

@@ -14,9 +14,10 @@ struct PortAccess {
   uint16_t port;
   uint8_t value;  // the value read or written
   Micros time;
+  bool interrupts_enabled;  // the interrupt flag at the time of the access
 };
 
-// Accesses compare by what was done, not when, so a test can spell out an expected sequence.
+// Accesses compare by what was done (direction, port, value), not when: a test can spell out a sequence.
 inline bool operator==(const PortAccess& a, const PortAccess& b) {
   return a.direction == b.direction && a.port == b.port && a.value == b.value;
 }

@@ -78,9 +78,9 @@ TEST_F(EmulatedPcTest, TracesEveryPortAccessInOrder) {
   uint8_t line_control = pc.in(0x2FB);
   uint8_t nothing = pc.in(0x378);
   const PortTrace expected = {
-      {PortAccess::out, 0x2FB, 0x03, 0},
-      {PortAccess::in, 0x2FB, line_control, 0},
-      {PortAccess::in, 0x378, nothing, 0},
+      {PortAccess::out, 0x2FB, 0x03, 0, true},
+      {PortAccess::in, 0x2FB, line_control, 0, true},
+      {PortAccess::in, 0x378, nothing, 0, true},
   };
   EXPECT_EQ(pc.port_trace(), expected);
   EXPECT_EQ(nothing, 0xFF);
