@@ -1,10 +1,15 @@
 // QEL.EXE end to end in DOSBox: its COM2 is a nullmodem client of a TCP peer on this host.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dosbox_session.h"
 #include "greeting_peer.h"
+#include "modem_sim_process.h"
+#include "qel/images/image_layout.h"
 
 namespace {
 
@@ -34,11 +39,32 @@ void add_programs(DosboxSession& dos) {
   dos.add_file_from("DELAY.EXE", QEL_DOS_DELAY_EXE);
 }
 
+// A number from modem-sim's JSON report: the first "key": value at or after `from`; -1 if none.
+long json_number(const std::string& json, const std::string& key, size_t from = 0) {
+  const size_t at = json.find("\"" + key + "\": ", from);
+  if (at == std::string::npos) return -1;
+  return std::strtol(json.c_str() + at + key.size() + 4, nullptr, 10);
+}
+
+// Where each stage's object begins in the report.
+std::vector<size_t> stage_offsets(const std::string& json) {
+  std::vector<size_t> offsets;
+  for (size_t at = json.find("{\"stage\": "); at != std::string::npos; at = json.find("{\"stage\": ", at + 1)) {
+    offsets.push_back(at);
+  }
+  return offsets;
+}
+
 // One line of PROBE STATE's report, e.g. "INT09=F000:E987".
 std::string state_line(const std::string& report, const std::string& name) {
   const size_t start = report.find(name + "=");
   if (start == std::string::npos) return {};
   return report.substr(start, report.find("\r\n", start) - start);
+}
+
+// The batch ran "QEL.EXE /? > AGAIN.TXT" after the run under test.
+bool second_program_ran(const DosboxSession& dos) {
+  return dos.file("AGAIN.TXT") == usage_text + " OK\r\n" && dos.exit_status("AGAIN_S.TXT") == 3;
 }
 
 TEST(QelExe, UsageAndARejectedOptionEndTheRunWithTheirStatus) {
@@ -116,8 +142,138 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
   ASSERT_EQ(mask.size(), 7u) << after;
   EXPECT_NE(std::stoi(mask.substr(5), nullptr, 16) & 0x08, 0) << "IRQ 3 is masked again: " << mask;
 
-  EXPECT_EQ(dos.file("AGAIN.TXT"), usage_text + " OK\r\n");
-  EXPECT_EQ(dos.exit_status("AGAIN_S.TXT"), 3);
+  EXPECT_TRUE(second_program_ran(dos));
+}
+
+// A run against modem-sim: the simulator with the options, DOSBox with the commands.
+struct SimulatedRun {
+  DosboxSession dos;
+  std::string report_path = dos.directory() + "/report.json";
+  ModemSimProcess modem;
+  int modem_exit = -1;
+
+  explicit SimulatedRun(const std::vector<std::string>& options) : modem(MODEM_SIM, options, report_path) {
+    add_programs(dos);
+    dos.connect_com2_to(modem.port());
+  }
+
+  // Runs DOSBox; after it hangs up, the simulator ends and writes its report.
+  bool run() {
+    if (modem.port() == 0) {
+      ADD_FAILURE() << "modem-sim did not start";
+      return false;
+    }
+    const bool finished = dos.run(dosbox_timeout_seconds);
+    modem_exit = modem.finish(30);
+    return finished;
+  }
+
+  std::string report() const {
+    std::FILE* file = std::fopen(report_path.c_str(), "rb");
+    if (file == nullptr) return {};
+    std::string text;
+    char buffer[4096];
+    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, count);
+    std::fclose(file);
+    return text;
+  }
+};
+
+const std::vector<std::string> expected_images = {"--loader", QEL_LOADER_HEX_FILE, "--modem-code",
+                                                  QEL_MODEM_HEX_FILE};
+
+std::vector<std::string> with_images(std::vector<std::string> options) {
+  options.insert(options.end(), expected_images.begin(), expected_images.end());
+  return options;
+}
+
+TEST(QelExe, AnIncompatiblePlatformIsRefused) {
+  SimulatedRun run(with_images({"--platform", "7"}));
+  run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
+  run.dos.record_exit_status("STATUS.TXT");
+  run.dos.command(settle);
+  ASSERT_TRUE(run.run());
+  EXPECT_EQ(run.dos.file("OUT.TXT"),
+            "  Looking for modem...\r\n  ERROR(16) Modem platform not compatible with QEL\r\n");
+  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 16);
+  const std::string report = run.report();
+  EXPECT_NE(report.find("\"refused\": true"), std::string::npos) << report;
+}
+
+TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
+  SimulatedRun run(with_images(
+      {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"}));
+  run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
+  run.dos.record_exit_status("STATUS.TXT");
+  run.dos.command(settle);
+  run.dos.command("PROBE.EXE state > AFTER.TXT");
+  ASSERT_TRUE(run.run());
+  const std::string out = run.dos.file("OUT.TXT");
+  const std::string last_line = "  ERROR(25) Modem reports bad CRC\r\n";
+  ASSERT_GE(out.size(), last_line.size()) << out;
+  EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
+  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 25);
+  // The port was given back before the report: IRQ 3 is masked again.
+  const std::string mask = state_line(run.dos.file("AFTER.TXT"), "MASK");
+  ASSERT_EQ(mask.size(), 7u);
+  EXPECT_NE(std::stoi(mask.substr(5), nullptr, 16) & 0x08, 0) << mask;
+
+  const std::string report = run.report();
+  const std::vector<size_t> stages = stage_offsets(report);
+  ASSERT_EQ(stages.size(), 2u) << report;
+  EXPECT_EQ(json_number(report, "final_report", stages[0]), 20);
+  // The stream stopped at the report. What was on its way meanwhile still arrives: the ring's few
+  // bytes and DOSBox's nullmodem packets (about 12 ms each way, some 140 bytes at 115200 bit/s).
+  const long sent = json_number(report, "bytes", stages[1]);
+  EXPECT_GE(sent, 20000);
+  EXPECT_LT(sent, 20000 + 2000) << report;
+}
+
+TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
+  SimulatedRun run(with_images({"--write-speed", MODEM_WRITE_SPEED, "--reply", "OK"}));
+  run.dos.add_file("QMB.CFG", "AT&F\r\nAT&W\r\n");
+  run.dos.command("PROBE.EXE state > BEFORE.TXT");
+  run.dos.command("QEL.EXE /b=115200 /p > OUT.TXT");
+  run.dos.record_exit_status("STATUS.TXT");
+  run.dos.command(settle);
+  run.dos.command("PROBE.EXE state > AFTER.TXT");
+  run.dos.command("QEL.EXE /? > AGAIN.TXT");
+  run.dos.record_exit_status("AGAIN_S.TXT");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(run.run());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("DOSBox session with the whole download: %.1f s\n", seconds);
+
+  const std::string out = run.dos.file("OUT.TXT");
+  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 0) << out;
+  for (const char* line : {"  Transmitting Loader...\r\n", "  Transmitting Modem Code...\r\n",
+                           "\r\nWAITING FOR MODEM TO RESET...\r\n", "Now running configuration file...\r\n"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+  }
+  const std::string last_line = "  Modem reports successful download!\r\n";
+  ASSERT_GE(out.size(), last_line.size()) << out;
+  EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
+
+  const std::string report = run.report();
+  EXPECT_EQ(run.modem_exit, 0);
+  const std::vector<size_t> stages = stage_offsets(report);
+  ASSERT_EQ(stages.size(), 2u) << report;
+  const long image_bytes[2] = {loader_length, static_cast<long>(modem_code_length)};
+  for (int stage = 0; stage < 2; ++stage) {
+    EXPECT_EQ(json_number(report, "bytes", stages[stage]), image_bytes[stage]) << "stage " << stage + 1;
+    EXPECT_EQ(json_number(report, "final_report", stages[stage]), 20) << "stage " << stage + 1;
+    EXPECT_EQ(json_number(report, "checksum_errors", stages[stage]), 0);
+    EXPECT_EQ(json_number(report, "malformed_records", stages[stage]), 0);
+    EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[stage]), 0);
+    EXPECT_EQ(json_number(report, "overruns", stages[stage]), 0);
+  }
+  std::printf("XOFF sent by the modem: %ld in the loader, %ld in the modem code\n",
+              json_number(report, "xoff_sent", stages[0]), json_number(report, "xoff_sent", stages[1]));
+  EXPECT_NE(report.find("\"command_lines\": [\"AT&F\", \"AT&W\"]"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"violations\": []"), std::string::npos) << report;
+
+  EXPECT_EQ(state_line(run.dos.file("AFTER.TXT"), "INT09"), state_line(run.dos.file("BEFORE.TXT"), "INT09"));
+  EXPECT_TRUE(second_program_ran(run.dos));
 }
 
 }  // namespace
