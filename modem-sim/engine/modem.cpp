@@ -344,7 +344,7 @@ void Modem::send_verdict(Micros at) {
     return;
   }
   send(kReportOk, bit_rate_, at);
-  s.verdict = kReportOk;
+  s.final_report = kReportOk;
   if (next_stage_ == 1) {
     next_stage_ = 2;
     due_ = at + config_.reset_time;
@@ -385,7 +385,7 @@ void Modem::count_if_beyond_flight(uint32_t bit_rate, Micros now) {
 
 void Modem::stop_stage(uint8_t report_byte, Micros now) {
   send(report_byte, bit_rate_, now);
-  stage().verdict = report_byte;
+  stage().final_report = report_byte;
   phase_ = Phase::kHalted;
 }
 

@@ -25,7 +25,7 @@ struct StageReport {
   uint32_t overruns = 0;          // bytes lost to a full buffer
   uint32_t rate_errors = 0;       // bytes lost because they came at another bit rate
   uint16_t crc = 0xFFFF;
-  int verdict = -1;  // the report byte that ended the stage: 20 or 25 after the image, or an error; -1 for none
+  int final_report = -1;  // the report byte that ended the stage: 20 or 25 after the image, or an error; -1 for none
   Flash flash;
 };
 

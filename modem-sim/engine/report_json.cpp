@@ -57,7 +57,7 @@ std::string stage_json(const StageReport& s) {
   out += ", \"overruns\": " + std::to_string(s.overruns);
   out += ", \"rate_errors\": " + std::to_string(s.rate_errors);
   out += ", \"crc\": " + std::to_string(s.crc);
-  out += ", \"verdict\": " + std::to_string(s.verdict);
+  out += ", \"final_report\": " + std::to_string(s.final_report);
   out += ", \"flash\": [";
   const std::vector<FlashExtent> extents = s.flash.extents();
   for (std::size_t i = 0; i < extents.size(); ++i) {

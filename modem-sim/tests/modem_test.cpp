@@ -56,7 +56,7 @@ TEST(ModemTest, BothStagesSucceedAndTheRestartedModemAnswersCommands) {
   EXPECT_TRUE(first.accepted);
   EXPECT_EQ(first.bytes, loader.size());
   EXPECT_EQ(first.records[0], 3u);
-  EXPECT_EQ(first.verdict, 20);
+  EXPECT_EQ(first.final_report, 20);
   ASSERT_EQ(first.flash.extents().size(), 1u);
   EXPECT_EQ(first.flash.extents()[0].address, 0x10000u);
   EXPECT_EQ(first.flash.extents()[0].bytes.size(), 40u);
@@ -153,7 +153,7 @@ TEST(ModemTest, XoffForEverIsNeverLifted) {
   pc.wait(30000000);
   EXPECT_EQ(pc.heard().back().byte, kXoff);
   EXPECT_EQ(pc.report().stages[0].bytes_while_xoff, 0u);
-  EXPECT_EQ(pc.report().stages[0].verdict, -1);  // no gap timeout while it holds the PC off
+  EXPECT_EQ(pc.report().stages[0].final_report, -1);  // no gap timeout while it holds the PC off
 }
 
 // --- Flow control.
@@ -181,13 +181,13 @@ TEST_P(FlowControlTest, HoldsThePcOffAndCountsWhatItSendsBeyondTheByteInFlight) 
     EXPECT_GE(stage.xoff_sent, 1u);
     EXPECT_GT(stage.bytes_while_xoff, 0u);
     EXPECT_GT(stage.overruns, 0u);
-    EXPECT_EQ(stage.verdict, 24);  // the lost bytes break a record
+    EXPECT_EQ(stage.final_report, 24);  // the lost bytes break a record
     return;
   }
   EXPECT_GT(stage.xoff_sent, 5u);
   EXPECT_EQ(stage.bytes_while_xoff, stage.xoff_sent * c.late_bytes);
   EXPECT_EQ(stage.overruns, 0u);
-  EXPECT_EQ(stage.verdict, 20);
+  EXPECT_EQ(stage.final_report, 20);
   EXPECT_EQ(stage.bytes, image.size());
 }
 
@@ -202,7 +202,7 @@ struct StreamCase {
   const char* name;
   Bytes image;
   std::function<void(Config&)> setup;
-  int verdict;
+  int final_report;
 };
 
 class StreamCheckTest : public testing::TestWithParam<StreamCase> {};
@@ -214,8 +214,8 @@ TEST_P(StreamCheckTest, EndsWithItsReport) {
   ScriptedPc pc(config);
   pc.run_stage(1, c.image);
   ASSERT_EQ(pc.report().stages.size(), 1u);
-  EXPECT_EQ(pc.report().stages[0].verdict, c.verdict);
-  EXPECT_EQ(pc.heard_bytes().back(), c.verdict);
+  EXPECT_EQ(pc.report().stages[0].final_report, c.final_report);
+  EXPECT_EQ(pc.heard_bytes().back(), c.final_report);
 }
 
 Bytes with_byte(Bytes bytes, std::size_t at, uint8_t value) {

@@ -141,8 +141,8 @@ TEST(ProgramTest, DownloadsBothStagesOverItsPseudoTerminal) {
   EXPECT_EQ(program.wait(), 0);
 
   const std::string report = file_text(report_path);
-  EXPECT_NE(report.find("\"verdict\": 20, \"flash\": [{\"address\": 65536"), std::string::npos) << report;
-  EXPECT_NE(report.find("\"verdict\": 20, \"flash\": [{\"address\": 131072"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 65536"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 131072"), std::string::npos) << report;
   EXPECT_NE(report.find("\"command_lines\": [\"AT\"]"), std::string::npos) << report;
   const std::string trace = file_text(trace_path);
   EXPECT_NE(trace.find(" < 1B\n"), std::string::npos);
@@ -168,7 +168,7 @@ TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {
   EXPECT_EQ(take(line, 2), (Bytes{21, 27}));
   close(line);
   EXPECT_EQ(program.wait(), 0);
-  EXPECT_NE(file_text(report_path).find("\"verdict\": 27"), std::string::npos);
+  EXPECT_NE(file_text(report_path).find("\"final_report\": 27"), std::string::npos);
   std::remove(report_path.c_str());
 }
 

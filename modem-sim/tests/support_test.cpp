@@ -51,7 +51,7 @@ TEST(ReportJsonTest, CarriesTheStageFiguresFlashAndLines) {
   stage.accepted = true;
   stage.records[0] = 3;
   stage.bytes_while_xoff = 4;
-  stage.verdict = 20;
+  stage.final_report = 20;
   stage.flash.write(0x10010, 0xAB);
   stage.flash.write(0x10011, 0x01);
   report.command_lines = {"AT\"&W"};
@@ -59,7 +59,7 @@ TEST(ReportJsonTest, CarriesTheStageFiguresFlashAndLines) {
 
   const std::string json = modem_sim::report_json(report);
   for (const char* part : {"\"bit_rate\": 57600", "\"command\": [2, 73, 165]", "\"accepted\": true",
-                           "\"data\": 3", "\"bytes_while_xoff\": 4", "\"verdict\": 20",
+                           "\"data\": 3", "\"bytes_while_xoff\": 4", "\"final_report\": 20",
                            "{\"address\": 65552, \"data\": \"AB01\"}", "\"command_lines\": [\"AT\\\"&W\"]",
                            "\"violations\": [\"probe at 9600 bit/s instead of 19200\"]"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
