@@ -31,6 +31,9 @@ uint8_t EmulatedPc::in(uint16_t port) {
   else if (port == KeyboardController::data_port || port == KeyboardController::status_port)
     value = keyboard_.read(port, now());
   trace(PortAccess::in, port, value);
+  // The access may have cleared the UART's cause (an IIR or RBR read): the 8259 must see the line
+  // drop now, or a cause that comes up again while time passes below would raise no new edge.
+  update_interrupt_lines();
   spend(config_.port_access_cost, false);
   return value;
 }
@@ -43,6 +46,7 @@ void EmulatedPc::out(uint16_t port, uint8_t value) {
   else if (port == KeyboardController::data_port || port == KeyboardController::status_port)
     keyboard_.write(port, value);
   trace(PortAccess::out, port, value);
+  update_interrupt_lines();  // a THR write clears the transmit cause, as a read of IIR can
   spend(config_.port_access_cost, false);
 }
 
