@@ -89,7 +89,7 @@ void EmulatedPc::spend(Micros cost, bool waiting) {
 }
 
 Micros EmulatedPc::next_event() const {
-  return std::min({uart_.next_event(), keyboard_.next_event(), bios_tick_time(next_tick_)});
+  return std::min({uart_.next_event(), keyboard_.next_event(), next_tick_time_});
 }
 
 void EmulatedPc::run_devices(Micros now) {
@@ -97,10 +97,10 @@ void EmulatedPc::run_devices(Micros now) {
   for (Micros at = next_event(); at <= now; at = next_event()) {
     uart_.advance(at);
     keyboard_.advance(at);
-    if (bios_tick_time(next_tick_) <= at) {
+    if (next_tick_time_ <= at) {
       pic_.set_line(timer_irq, true);  // the timer's output pulses once per period
       pic_.set_line(timer_irq, false);
-      ++next_tick_;
+      next_tick_time_ = bios_tick_time(++next_tick_);
     }
     update_interrupt_lines();
   }

@@ -24,6 +24,9 @@
 
 namespace pc {
 
+// When BIOS timer tick number `tick` (counted from 1) falls: 1193182 / 65536 ticks a second.
+Micros bios_tick_time(uint64_t tick);
+
 struct PcConfig {
   uint16_t uart_base = 0x2F8;
   int uart_irq = 3;
@@ -89,12 +92,10 @@ class EmulatedPc {
   std::map<uint32_t, Code> code_;
   bool interrupt_flag_ = true;
   uint64_t next_tick_ = 1;
+  Micros next_tick_time_ = bios_tick_time(1);
   uint32_t stray_calls_ = 0;
   PortTrace trace_;
   Bios bios_;  // last: it fills the vector table and places code when the rest is ready
 };
-
-// When BIOS timer tick number `tick` (counted from 1) falls: 1193182 / 65536 ticks a second.
-Micros bios_tick_time(uint64_t tick);
 
 }  // namespace pc
