@@ -2,6 +2,7 @@
 
 #include "qel/control/break_handler.h"
 #include "qel/control/confirm_settings.h"
+#include "qel/control/download_firmware.h"
 #include "qel/control/notice.h"
 #include "qel/control/options.h"
 #include "qel/control/settings.h"
@@ -52,8 +53,7 @@ int qel_main(int argc, char** argv) {
 
   if (may_go_on()) {
     status = !settings.verbose || settings.skip_prompt ? STATUS_PROCEED : confirm_settings();
-    // The download itself (taking over the machine, the stages, giving the machine back) is not
-    // part of this program yet: a confirmed run goes straight to its final report.
+    if (status == STATUS_PROCEED) download_firmware();
   }
 
   if (!stopped_by_option) print_status(status);
