@@ -2,6 +2,8 @@
 // checks on the stream and on bit rates, and the restarted modem's command interpreter.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "crc16.h"
 #include "image_builder.h"
 #include "modem_sim/protocol_constants.h"
@@ -13,7 +15,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using modem_sim::Config;
 
-const Bytes kAnswer = {0x06, 'Q', 0x00, 13, 0x00, 0x01};  // wake reply, probe answer, identification
+const uint8_t kReply = modem_sim::kWakeReplies[0];
+const Bytes kWake(std::begin(modem_sim::kWakeSequence), std::end(modem_sim::kWakeSequence));
+const Bytes kAnswer = {kReply, 'Q', 0x00, 13, 0x00, 0x01};  // wake reply, probe answer, identification
 
 Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes all;
@@ -116,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SilenceInTheSecondHandshake", FaultKind::kSilence, 2, 0, 0, {}},
         FaultCase{"NoiseBeforeTheWakeReply", FaultKind::kWakeNoise, 1, 0xFF, 3,
                   concat({{0xFF, 0xFF, 0xFF}, kAnswer, {21, 22, 20}})},
-        FaultCase{"WrongPlatform", FaultKind::kWrongPlatform, 1, 7, 0, {0x06, 'Q', 0x00, 7, 0x00, 0x01}},
+        FaultCase{"WrongPlatform", FaultKind::kWrongPlatform, 1, 7, 0, {kReply, 'Q', 0x00, 7, 0x00, 0x01}},
         FaultCase{"WrongPlatformInTheSecondHandshake", FaultKind::kWrongPlatform, 2, 7, 0,
-                  {0x06, 'Q', 0x00, 7, 0x00, 0x01}},
-        FaultCase{"WrongCountry", FaultKind::kWrongCountry, 1, 1, 0, {0x06, 'Q', 0x01, 13, 0x00, 0x01}},
-        FaultCase{"ZeroByteNotZero", FaultKind::kNonzeroByte, 1, 1, 0, {0x06, 'Q', 0x00, 13, 0x01, 0x01}},
+                  {kReply, 'Q', 0x00, 7, 0x00, 0x01}},
+        FaultCase{"WrongCountry", FaultKind::kWrongCountry, 1, 1, 0, {kReply, 'Q', 0x01, 13, 0x00, 0x01}},
+        FaultCase{"ZeroByteNotZero", FaultKind::kNonzeroByte, 1, 1, 0, {kReply, 'Q', 0x00, 13, 0x01, 0x01}},
         FaultCase{"ProbeAnsweredWithAnotherByte", FaultKind::kWrongProbeAnswer, 1, 'R', 0,
-                  concat({{0x06, 'R'}, kId})},
+                  concat({{kReply, 'R'}, kId})},
         FaultCase{"EraseReportOtherThanErased", FaultKind::kEraseReport, 1, 27, 0, concat({kAnswer, {21, 27}})},
         FaultCase{"ErrorReportMidStream", FaultKind::kStreamByte, 1, 29, 10, concat({kAnswer, {21, 22, 29}})},
         FaultCase{"ErrorReportInTheModemCode", FaultKind::kStreamByte, 2, 24, 50, concat({kAnswer, {21, 22, 24}})},
@@ -264,17 +268,17 @@ TEST(ModemTest, AGapInTheStreamEndsTheStageWithAnInterGapTimeout) {
 
 TEST(ModemTest, TheWakeSequenceCountsOnlyAtOneRateAndTheProbeOnlyAt19200) {
   ScriptedPc pc(Config{});
-  pc.send({0x1B, 0x1B, 0x56, 0x4D, 0x42}, 9600);
-  pc.send({0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.send(Bytes(kWake.begin(), kWake.begin() + 5), 9600);
+  pc.send(Bytes(kWake.begin() + 5, kWake.end()));
   pc.wait(20000);
   EXPECT_EQ(pc.heard_bytes(), Bytes{});
 
-  pc.send({0x00, 0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.send(concat({{0x00}, kWake}));
   pc.wait(20000);
-  EXPECT_EQ(pc.heard_bytes(), Bytes{0x06});
+  EXPECT_EQ(pc.heard_bytes(), Bytes{kReply});
   pc.send({'Q'}, 9600);
   pc.wait(300000);
-  EXPECT_EQ(pc.heard_bytes(), Bytes{0x06});
+  EXPECT_EQ(pc.heard_bytes(), Bytes{kReply});
   pc.send({'Q'}, 19200);
   pc.wait(300000);
   EXPECT_EQ(pc.heard_bytes(), kAnswer);
@@ -284,7 +288,7 @@ TEST(ModemTest, TheWakeSequenceCountsOnlyAtOneRateAndTheProbeOnlyAt19200) {
 
 TEST(ModemTest, TheProbeIsAnsweredOnlyAfterThePcHasDrainedForTwoTicks) {
   ScriptedPc pc(Config{});
-  pc.send({0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.send(kWake);
   pc.wait(20000);
   pc.send({'Q'}, 19200);
   const Micros probe_sent = pc.now();
@@ -313,7 +317,7 @@ class StageCommandTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(StageCommandTest, AnythingButTheLoaderCommandIsRefusedFirst) {
   ScriptedPc pc(Config{});
-  pc.send({0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  pc.send(kWake);
   pc.wait(20000);
   pc.send({'Q'}, 19200);
   pc.wait(300000);

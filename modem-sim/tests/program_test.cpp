@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -23,7 +24,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const Bytes kWake = {0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D};
+const Bytes kWake(std::begin(modem_sim::kWakeSequence), std::end(modem_sim::kWakeSequence));
 
 // The program running in a child process, with its first line of output.
 class Program {
@@ -105,7 +106,7 @@ std::vector<std::string> with(std::vector<std::string> arguments, const std::vec
 
 void handshake(int line, const Bytes& command) {
   put(line, kWake);
-  EXPECT_EQ(take(line, 1), Bytes{0x06});
+  EXPECT_EQ(take(line, 1), Bytes{modem_sim::kWakeReplies[0]});
   put(line, {'Q'});
   EXPECT_EQ(take(line, 5), (Bytes{'Q', 0x00, 13, 0x00, 0x01}));
   put(line, command);

@@ -1,11 +1,14 @@
 #include "scripted_pc.h"
 
+#include <iterator>
 #include <utility>
 
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim_test {
 namespace {
+
+using Bytes = std::vector<uint8_t>;
 
 bool is_wake_reply(uint8_t byte) {
   for (uint8_t reply : modem_sim::kWakeReplies) {
@@ -107,7 +110,7 @@ bool ScriptedPc::wait_for_report(Micros limit) {
 
 bool ScriptedPc::handshake(int stage) {
   std::size_t from = heard_.size();
-  send({0x1B, 0x1B, 0x56, 0x4D, 0x42, 0x4F, 0x4F, 0x54, 0x0D, 0x0D});
+  send(Bytes(std::begin(modem_sim::kWakeSequence), std::end(modem_sim::kWakeSequence)));
   wait(20000);
   bool awake = false;
   for (; from < heard_.size() && !awake; ++from) awake = is_wake_reply(heard_[from].byte);
