@@ -146,8 +146,12 @@ TEST(ProgramTest, DownloadsBothStagesOverItsPseudoTerminal) {
   EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 131072"), std::string::npos) << report;
   EXPECT_NE(report.find("\"command_lines\": [\"AT\"]"), std::string::npos) << report;
   const std::string trace = file_text(trace_path);
-  EXPECT_NE(trace.find(" < 1B\n"), std::string::npos);
-  EXPECT_NE(trace.find(" > 06\n"), std::string::npos);
+  char first_in[8];
+  char first_out[8];
+  std::snprintf(first_in, sizeof first_in, " < %02X\n", kWake[0]);
+  std::snprintf(first_out, sizeof first_out, " > %02X\n", modem_sim::kWakeReplies[0]);
+  EXPECT_NE(trace.find(first_in), std::string::npos) << trace;
+  EXPECT_NE(trace.find(first_out), std::string::npos) << trace;
   std::remove(loader_path.c_str());
   std::remove(report_path.c_str());
   std::remove(trace_path.c_str());
