@@ -179,16 +179,17 @@ struct SimulatedRun {
   }
 };
 
-const std::vector<std::string> expected_images = {"--loader", QEL_LOADER_HEX_FILE, "--modem-code",
-                                                  QEL_MODEM_HEX_FILE};
-
-std::vector<std::string> with_images(std::vector<std::string> options) {
-  options.insert(options.end(), expected_images.begin(), expected_images.end());
+// The simulator checks the images byte for byte, and its flash keeps up with the line (see the
+// CMakeLists.txt beside this file for why).
+std::vector<std::string> simulator_options(std::vector<std::string> options) {
+  const std::vector<std::string> common = {"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE,
+                                           "--write-speed", MODEM_WRITE_SPEED, "--buffer-size", MODEM_BUFFER_SIZE};
+  options.insert(options.end(), common.begin(), common.end());
   return options;
 }
 
 TEST(QelExe, AnIncompatiblePlatformIsRefused) {
-  SimulatedRun run(with_images({"--platform", "7"}));
+  SimulatedRun run(simulator_options({"--platform", "7"}));
   run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
   run.dos.command(settle);
@@ -201,7 +202,7 @@ TEST(QelExe, AnIncompatiblePlatformIsRefused) {
 }
 
 TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
-  SimulatedRun run(with_images(
+  SimulatedRun run(simulator_options(
       {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"}));
   run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
@@ -229,8 +230,28 @@ TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   EXPECT_LT(sent, 20000 + 2000) << report;
 }
 
+TEST(QelExe, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt) {
+  SimulatedRun run(simulator_options({"--fault", "xoff-forever", "--fault-stage", "2", "--fault-count", "30000"}));
+  run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
+  run.dos.record_exit_status("STATUS.TXT");
+  run.dos.command(settle);
+  ASSERT_TRUE(run.run());
+  const std::string out = run.dos.file("OUT.TXT");
+  const std::string last_line = "  ERROR(13) Modem not responding\r\n";
+  ASSERT_GE(out.size(), last_line.size()) << out;
+  EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
+  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 13);
+
+  const std::string report = run.report();
+  const std::vector<size_t> stages = stage_offsets(report);
+  ASSERT_EQ(stages.size(), 2u) << report;
+  EXPECT_EQ(json_number(report, "xoff_sent", stages[1]), 1);
+  EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[1]), 0) << report;
+  EXPECT_GE(json_number(report, "bytes", stages[1]), 30000);
+}
+
 TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
-  SimulatedRun run(with_images({"--write-speed", MODEM_WRITE_SPEED, "--reply", "OK"}));
+  SimulatedRun run(simulator_options({}));
   run.dos.add_file("QMB.CFG", "AT&F\r\nAT&W\r\n");
   run.dos.command("PROBE.EXE state > BEFORE.TXT");
   run.dos.command("QEL.EXE /b=115200 /p > OUT.TXT");
