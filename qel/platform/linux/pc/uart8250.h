@@ -1,5 +1,8 @@
 // An 8250 UART as the program sees it through its eight registers, with FIFOs off (a 16550 with FCR
 // written 0 behaves the same), and its line side connected to a peer.
+// A byte written to THR while the transmitter is idle moves on into the shift register at once (the
+// chip takes up to a bit time), so THR is empty again right away; each byte keeps the bit rate it
+// started with. Loopback and the modem control lines are not emulated.
 #pragma once
 
 #include <cstdint>
