@@ -7,13 +7,18 @@ file(GLOB sources
   ${SOURCE_DIR}/qel/platform/*.cpp)
 list(APPEND sources ${IMAGE_SOURCE})
 
+# Only the compiler's own headers (stdint.h, stddef.h, stdarg.h and the like) are reachable, so an
+# operating-system header fails here even where a 32-bit C library happens to be installed.
+execute_process(COMMAND ${COMPILER} -print-file-name=include OUTPUT_VARIABLE compiler_headers
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+
 file(MAKE_DIRECTORY ${OBJECT_DIR})
 set(failed "")
 foreach(source IN LISTS sources)
   get_filename_component(name ${source} NAME_WE)
   execute_process(
     COMMAND ${COMPILER} -std=c++17 -m16 -march=i386 -ffreestanding -nostdlib -fno-exceptions -fno-rtti
-            -fno-pic -fno-pie -Wall -Wextra -Werror -I${SOURCE_DIR} -I${GENERATED_DIR}
+            -fno-pic -fno-pie -Wall -Wextra -Werror -nostdinc -isystem ${compiler_headers} -I${SOURCE_DIR} -I${GENERATED_DIR}
             -c ${source} -o ${OBJECT_DIR}/${name}.o
     RESULT_VARIABLE result
     ERROR_VARIABLE errors)

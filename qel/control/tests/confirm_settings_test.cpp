@@ -88,6 +88,7 @@ const AnswerCase answer_cases[] = {
     {"\x1b[An", STATUS_ABORTED, "echo N", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, ConfirmAnswerTest, ::testing::ValuesIn(answer_cases));
+INSTANTIATE_TEST_SUITE_P(Keys, ConfirmAnswerTest, ::testing::ValuesIn(answer_cases),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return "keys" + std::to_string(info.index); });
 
 }  // namespace

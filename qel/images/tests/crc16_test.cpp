@@ -1,0 +1,148 @@
+// The CRC-16 update and the check of the embedded modem code.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crc16_bitwise.h"
+#include "intel_hex.h"
+#include "qel/images/crc16.h"
+#include "qel/images/images.h"
+#include "qel/images/modem_code_storage.h"
+#include "qel/images/validate_modem_code.h"
+#include "qel/platform/memory.h"
+
+namespace {
+
+// The embedded modem code, with one bit flipped when a test damages it.
+long damaged_address = -1;
+uint8_t damage_mask = 0;
+
+}  // namespace
+
+uint8_t far_byte(uint16_t segment, uint16_t offset) {
+  const long address = static_cast<long>(segment) * 16 + offset;
+  return static_cast<uint8_t>(modem_code_image[address] ^ (address == damaged_address ? damage_mask : 0));
+}
+
+namespace {
+
+uint16_t crc_from(uint16_t accumulator, uint8_t byte) {
+  crc_accumulator = accumulator;
+  crc16_update(byte);
+  return crc_accumulator;
+}
+
+// The bitwise definition: one step of the reflected CRC with 0x8408 per bit.
+uint16_t bitwise_step(uint16_t accumulator, uint8_t byte) {
+  accumulator ^= byte;
+  for (int bit = 0; bit < 8; ++bit) {
+    accumulator = (accumulator & 1) ? static_cast<uint16_t>((accumulator >> 1) ^ 0x8408) : accumulator >> 1;
+  }
+  return accumulator;
+}
+
+// The modem code as the build input describes it, converted from the HEX file on its own.
+std::vector<uint8_t> modem_code_from_hex() {
+  std::ifstream file(QEL_MODEM_HEX_FILE, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::vector<uint8_t> raw;
+  EXPECT_EQ(convert_intel_hex(text.str(), QEL_MODEM_HEX_FILE, raw), "");
+  return raw;
+}
+
+uint16_t validate_from_start() {
+  crc_accumulator = 0xFFFF;
+  return validate_modem_code();
+}
+
+class Crc16Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    crc_accumulator = 0xFFFF;
+    damaged_address = -1;
+  }
+};
+
+TEST_F(Crc16Test, CheckValueOfTheDigits) {
+  for (char digit : std::string("123456789")) crc16_update(static_cast<uint8_t>(digit));
+  EXPECT_EQ(crc_accumulator, 0x6F91);
+}
+
+// Every accumulator with every byte, against the definition. Each byte also permutes the
+// accumulators: two different states stay different through any bytes that follow, so a difference
+// made anywhere in the image survives to its end.
+TEST_F(Crc16Test, EqualsTheBitwiseDefinitionAndPermutesTheStates) {
+  for (int byte = 0; byte < 256; ++byte) {
+    std::vector<bool> reached(65536, false);
+    for (uint32_t accumulator = 0; accumulator <= 0xFFFF; ++accumulator) {
+      const uint16_t result = crc_from(static_cast<uint16_t>(accumulator), static_cast<uint8_t>(byte));
+      ASSERT_EQ(result, bitwise_step(static_cast<uint16_t>(accumulator), static_cast<uint8_t>(byte)))
+          << "accumulator " << accumulator << " byte " << byte;
+      ASSERT_FALSE(reached[result]) << "byte " << byte << " maps two accumulators to " << result;
+      reached[result] = true;
+    }
+  }
+}
+
+TEST_F(Crc16Test, AccumulatorIsNeverReset) {
+  crc16_update('1');
+  const uint16_t after_one = crc_accumulator;
+  crc16_update('2');
+  EXPECT_NE(crc_accumulator, after_one);
+  EXPECT_EQ(crc_accumulator, bitwise_step(bitwise_step(0xFFFF, '1'), '2'));
+}
+
+TEST_F(Crc16Test, EmbeddedImageIsTheBuildInputAndMatchesTheExpectedCrc) {
+  const std::vector<uint8_t> raw = modem_code_from_hex();
+  ASSERT_EQ(raw.size(), modem_code_length);
+  std::vector<uint8_t> streamed;
+  for (uint16_t chunk = 0; chunk < chunk_count; ++chunk) {
+    for (uint16_t offset = 0; offset < chunk_table.lengths[chunk]; ++offset) {
+      streamed.push_back(far_byte(chunk_table.segments[chunk], offset));
+    }
+  }
+  EXPECT_EQ(streamed, raw);
+  EXPECT_EQ(crc16_mcrf4xx(raw), EXPECTED_IMAGE_CRC);
+  EXPECT_EQ(validate_from_start(), EXPECTED_IMAGE_CRC);
+}
+
+// With the permutation above, a flip is caught as soon as the byte it is in gives another state.
+TEST_F(Crc16Test, EverySingleBitFlipOfTheModemCodeChangesTheResult) {
+  uint16_t state = 0xFFFF;
+  long flips = 0;
+  for (uint16_t chunk = 0; chunk < chunk_count; ++chunk) {
+    for (uint16_t offset = 0; offset < chunk_table.lengths[chunk]; ++offset) {
+      const uint8_t byte = far_byte(chunk_table.segments[chunk], offset);
+      const uint16_t next = crc_from(state, byte);
+      for (int bit = 0; bit < 8; ++bit) {
+        ASSERT_NE(crc_from(state, static_cast<uint8_t>(byte ^ (1 << bit))), next)
+            << "chunk " << chunk << " offset " << offset << " bit " << bit;
+        ++flips;
+      }
+      state = next;
+    }
+  }
+  EXPECT_EQ(flips, static_cast<long>(modem_code_length) * 8);
+}
+
+// Flips at the ends of every chunk, read through the validation itself: no byte is skipped.
+TEST_F(Crc16Test, ValidationSeesFlipsAtEveryChunkBoundary) {
+  for (uint16_t chunk = 0; chunk < chunk_count; ++chunk) {
+    const long start = chunk_table.segments[chunk] * 16L;
+    for (long address : {start, start + chunk_table.lengths[chunk] - 1}) {
+      for (uint8_t mask : {0x01, 0x80}) {
+        damaged_address = address;
+        damage_mask = mask;
+        EXPECT_NE(validate_from_start(), EXPECTED_IMAGE_CRC) << "chunk " << chunk << " address " << address;
+      }
+    }
+  }
+  damaged_address = -1;
+  EXPECT_EQ(validate_from_start(), EXPECTED_IMAGE_CRC);
+}
+
+}  // namespace

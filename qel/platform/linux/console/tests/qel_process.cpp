@@ -1,0 +1,131 @@
+#include "qel_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+const int patience_milliseconds = 5000;
+
+[[noreturn]] void exec_qel(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::string program = QEL_PROGRAM;
+  argv.push_back(&program[0]);
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+int wait_with_patience(pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_milliseconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    usleep(1000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+QelRun run_qel_with_pipes(const std::vector<std::string>& arguments, const std::string& input) {
+  int to_child[2];
+  int from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(to_child[0], STDIN_FILENO);
+    dup2(from_child[1], STDOUT_FILENO);
+    close(to_child[1]);
+    close(from_child[0]);
+    exec_qel(arguments);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  if (!input.empty() && write(to_child[1], input.data(), input.size()) < 0) {
+    // The program may end before it reads; what it wrote still counts.
+  }
+  close(to_child[1]);
+  QelRun run;
+  char buffer[4096];
+  struct pollfd output = {from_child[0], POLLIN, 0};
+  while (poll(&output, 1, patience_milliseconds) > 0) {
+    const ssize_t count = read(from_child[0], buffer, sizeof buffer);
+    if (count <= 0) break;
+    run.output.append(buffer, static_cast<size_t>(count));
+  }
+  close(from_child[0]);
+  run.exit_status = wait_with_patience(child);
+  return run;
+}
+
+QelOnTerminal::QelOnTerminal(const std::vector<std::string>& arguments) {
+  struct winsize size = {25, 80, 0, 0};
+  child_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (child_ == 0) exec_qel(arguments);
+}
+
+QelOnTerminal::~QelOnTerminal() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool QelOnTerminal::read_some(int milliseconds) {
+  struct pollfd terminal = {master_, POLLIN, 0};
+  if (poll(&terminal, 1, milliseconds) <= 0) return false;
+  char buffer[4096];
+  const ssize_t count = read(master_, buffer, sizeof buffer);
+  if (count <= 0) return false;
+  output_.append(buffer, static_cast<size_t>(count));
+  return true;
+}
+
+bool QelOnTerminal::wait_for(const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_milliseconds);
+  while (output_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    read_some(50);
+  }
+  return true;
+}
+
+void QelOnTerminal::type(const std::string& keys) {
+  if (write(master_, keys.data(), keys.size()) < 0) output_ += "<typing failed>";
+}
+
+int QelOnTerminal::finish() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_milliseconds);
+  int status = 0;
+  for (;;) {
+    while (read_some(10)) {
+    }
+    if (waitpid(child_, &status, WNOHANG) == child_) break;
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+  }
+  while (read_some(10)) {
+  }
+  child_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool QelOnTerminal::terminal_is_cooked() const {
+  struct termios settings;
+  if (tcgetattr(master_, &settings) != 0) return false;
+  return (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
