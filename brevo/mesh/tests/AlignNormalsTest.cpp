@@ -91,6 +91,10 @@ struct DegenerateCase {
     const char* message;
 };
 
+void PrintTo(const DegenerateCase& c, std::ostream* os) {
+    *os << "side " << c.side;
+}
+
 class AlignNormalsDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
 
 TEST_P(AlignNormalsDegenerate, ANeighbourWithoutApexIsAnInternalError) {

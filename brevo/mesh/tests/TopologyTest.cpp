@@ -93,6 +93,10 @@ struct ClosureCase {
     ClosureKind expected;
 };
 
+void PrintTo(const ClosureCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ClassifyClosureTest : public ::testing::TestWithParam<ClosureCase> {};
 
 TEST_P(ClassifyClosureTest, TheFirstEdgeNotUsedTwiceDecides) {

@@ -1,0 +1,7 @@
+#include "NewPolyFace.h"
+
+#include "PolyFace.h"
+
+Object* NewPolyFace() {
+    return new PolyFace;
+}

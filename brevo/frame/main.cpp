@@ -1,0 +1,27 @@
+#include "ConvertFile.h"
+#include "Text.h"
+
+#include <cfenv>
+
+namespace {
+
+constexpr int wrongArguments = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Round to nearest with every floating-point exception masked: the results depend on it.
+    std::fesetenv(FE_DFL_ENV);
+
+    PutLine(StandardError(), "brevo version 1.0");
+    PutLine(StandardError(), "Imagine object to LightWave object converter");
+    PutLine(StandardError(), "Velmont Software, 3D Tools Team");
+    if (argc == 3) {
+        return ConvertFile(argv[1], argv[2], nullptr);
+    }
+    if (argc == 4) {
+        return ConvertFile(argv[1], argv[2], argv[3]);
+    }
+    PutLine(StandardError(), "Usage: imagine-objname-in lightwave-objname-out (surface-prefix)");
+    return wrongArguments;
+}

@@ -1,0 +1,98 @@
+#include "LightWaveWriter.h"
+
+#include "PrepareObject.h"
+#include "Text.h"
+
+#include <cerrno>
+#include <cstring>
+
+LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix)
+    : prefix(prefix) {
+    errno = 0;
+    if (Create(outputName, IffId("LWOB")) == 0) {
+        createError = errno;
+        outcome = WriteOutcome::NotCreated;
+        return;
+    }
+    if (PrepareObject(object)) {
+        // The body nests one chunk deep; holding that slot now means no write can fail half-way.
+        if (sizes.depth < sizes.capacity || sizes.Extend(StackStep)) {
+            WriteBody(object);
+            outcome = WriteOutcome::Written;
+        } else {
+            PutLine(OutOfMemoryMessage);
+        }
+    }
+    Finish();
+}
+
+void LightWaveWriter::WriteBody(PolyFace* object) {
+    BeginChunk(IffId("SRFS"));
+    std::int32_t surfaceCounter = 0;
+    WriteSurfaces(object, surfaceCounter);
+    EndChunk();
+
+    BeginChunk(IffId("PNTS"));
+    std::int32_t pointBase = 0;
+    WritePoints(object, pointBase);
+    EndChunk();
+
+    BeginChunk(IffId("POLS"));
+    WritePolygons(object);
+    EndChunk();
+}
+
+// The name, its terminating zero and, for an even length, one more zero so the chunk stays even.
+void LightWaveWriter::WriteSurfaces(PolyFace* object, std::int32_t& surfaceCounter) {
+    Printf("Writing surfaces of '%s'\n", object->name);
+    ++surfaceCounter;
+    object->surface = surfaceCounter;
+
+    char surfaceName[surfaceNameLength + 1] = {};
+    std::size_t length = 0;
+    for (const char* part : {prefix, static_cast<const char*>(object->name)}) {
+        for (; part != nullptr && *part != '\0' && length < surfaceNameLength; ++part) {
+            surfaceName[length++] = *part;
+        }
+    }
+    WriteBlock(surfaceName, static_cast<std::int32_t>((length + 2) & ~static_cast<std::size_t>(1)));
+}
+
+// A stored point (x, y, z) is written as (x, -y, z).
+void LightWaveWriter::WritePoints(PolyFace* object, std::int32_t& pointBase) {
+    Printf("Writing points of '%s'\n", object->name);
+    for (std::int32_t i = 0; i < object->vertices.count; ++i) {
+        PolyVertex& vertex = object->vertices[i];
+        vertex.index += pointBase;
+        WriteFloat(vertex.x);
+        WriteFloat(-vertex.y);
+        WriteFloat(vertex.z);
+    }
+    pointBase += object->vertices.count;
+}
+
+// One polygon per triangle in index order: a quad where the triangle absorbed a neighbour, nothing
+// for a triangle absorbed into another's quad.
+void LightWaveWriter::WritePolygons(PolyFace* object) {
+    Printf("Writing polygons of '%s'\n", object->name);
+    const std::uint32_t surface = static_cast<std::uint32_t>(object->surface);
+    for (std::int32_t i = 0; i < object->triangles.count; ++i) {
+        const PolyTriangle& triangle = object->triangles[i];
+        if (triangle.index < 0) {
+            continue;
+        }
+        if (triangle.quad != nullptr) {
+            const PolyQuad& quad = *triangle.quad;
+            WriteWord(4);
+            for (const PolyVertex* corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
+                WriteWord(static_cast<std::uint32_t>(corner->index));
+            }
+        } else {
+            WriteWord(3);
+            for (const PolyVertex* corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
+                WriteWord(static_cast<std::uint32_t>(corner->index));
+            }
+        }
+        WriteWord(surface);
+    }
+}
