@@ -98,18 +98,21 @@ void Modem::advance(Micros now, std::vector<Emission>& out) {
 }
 
 void Modem::update(Micros now) {
-  if (phase_ == Phase::kReceiving || phase_ == Phase::kVerifying) drain(now);
+  if (phase_ == Phase::kReceiving || phase_ == Phase::kVerifying) {
+    drain(now);
+    // Also after the end of file: the PC must not be left held off into the next handshake.
+    if (holding_xoff_ && !xoff_for_ever_ && fill_ <= config_.buffer_size / 4) {
+      send(kXon, bit_rate_, now);
+      holding_xoff_ = false;
+      xoff_on_line_ = false;
+      last_arrival_ = now;  // the PC had to be silent until now
+    }
+  }
   switch (phase_) {
     case Phase::kErasing:
       if (now >= due_) finish_erase(due_);
       break;
     case Phase::kReceiving:
-      if (holding_xoff_ && !xoff_for_ever_ && fill_ <= config_.buffer_size / 4) {
-        send(kXon, bit_rate_, now);
-        holding_xoff_ = false;
-        xoff_on_line_ = false;
-        last_arrival_ = now;  // the PC had to be silent until now
-      }
       if (!holding_xoff_ && now > last_arrival_ + config_.gap_limit) stop_stage(kReportGapTimeout, now);
       break;
     case Phase::kVerifying:

@@ -200,6 +200,22 @@ INSTANTIATE_TEST_SUITE_P(Pcs, FlowControlTest,
                                          FlowCase{"TwoBytesLate", 2, true}, FlowCase{"Ignoring", 0, false}),
                          [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
+TEST(ModemTest, AnXoffJustBeforeTheEndIsLiftedBeforeTheVerdict) {
+  Config config;
+  config.buffer_size = 32;  // XOFF at 24 bytes: the 24th of this 25-byte image, the 25th is in flight
+  config.write_speed = 100;
+  const Bytes image = ImageBuilder().data(0, {1, 2, 3, 4, 5, 6}).start(0, 0).end().bytes();
+  ASSERT_EQ(image.size(), 25u);
+  ScriptedPc pc(config);
+  ASSERT_TRUE(pc.handshake(1));
+  const std::size_t from = pc.heard().size();
+  pc.stream(image);
+  pc.wait_for_report(6000000);
+  std::vector<uint8_t> heard;
+  for (std::size_t i = from; i < pc.heard().size(); ++i) heard.push_back(pc.heard()[i].byte);
+  EXPECT_EQ(heard, (Bytes{kXoff, kXon, 20}));
+}
+
 // --- The checks on the stream and the verdict.
 
 struct StreamCase {
