@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "modem_line_peer.h"
@@ -57,3 +59,18 @@ class Bench {
 
 // Microseconds as BIOS tick periods (1193182 / 65536 a second).
 double in_ticks(pc::Micros duration);
+
+// A fresh directory made the current one for as long as this lives, as the script is read from there.
+class ScopedDirectory {
+ public:
+  ScopedDirectory();
+  ~ScopedDirectory();
+  ScopedDirectory(const ScopedDirectory&) = delete;
+  ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+
+  void write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
