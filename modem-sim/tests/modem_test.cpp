@@ -2,6 +2,7 @@
 // checks on the stream and on bit rates, and the restarted modem's command interpreter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 
 #include "crc16.h"
