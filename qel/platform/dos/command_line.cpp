@@ -10,26 +10,21 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 void split_command_tail(const char* tail, uint8_t length, CommandLine& line) {
   // DOS ends the tail with a carriage return, which is not part of it.
-  if (length > sizeof line.text - 1) length = sizeof line.text - 1;
+  uint8_t end = 0;
+  while (end < length && end < sizeof line.text - 1 && tail[end] != '\r') ++end;
+
   line.count = 0;
   line.arguments[line.count++] = const_cast<char*>(program_name);
   bool in_argument = false;
-  for (uint8_t i = 0; i < length && tail[i] != '\r'; ++i) {
+  for (uint8_t i = 0; i < end; ++i) {
     const char c = tail[i];
-    if (is_blank(c)) {
-      line.text[i] = '\0';
-      in_argument = false;
-      continue;
-    }
-    line.text[i] = c;
-    if (!in_argument && line.count < COMMAND_LINE_MAX_ARGUMENTS) {
+    const bool blank = is_blank(c);
+    line.text[i] = blank ? '\0' : c;
+    if (!blank && !in_argument && line.count < COMMAND_LINE_MAX_ARGUMENTS) {
       line.arguments[line.count++] = &line.text[i];
     }
-    in_argument = true;
+    in_argument = !blank;
   }
-  // Terminate the last argument wherever the tail ended.
-  uint8_t end = 0;
-  while (end < length && tail[end] != '\r') ++end;
   line.text[end] = '\0';
   line.arguments[line.count] = nullptr;
 }
