@@ -16,6 +16,7 @@ const char* ClosureLine(ClosureKind kind) {
     return "Object is ambigous (an edge connect more than 2 faces !)";
 }
 
+// A stage's failure message, if any, is printed as one line.
 bool Failed(const char* message) {
     if (message == nullptr) {
         return false;

@@ -154,6 +154,9 @@ TEST_P(Golden, PrintsAndWritesExactlyTheHandWorkedResult) {
     EXPECT_EQ(result.output, c.output);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.written, c.written);
+    LwobFile file;
+    EXPECT_EQ(ReadLwob(result.written, file), "");
+    EXPECT_TRUE(SharedEdgesRunOpposite(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, Golden, ::testing::ValuesIn(GoldenCases()),

@@ -1,5 +1,6 @@
 #include "MeshFixture.h"
 
+#include "ConsoleCapture.h"
 #include "Heap.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,17 @@ TEST(ComputeNormals, UnitNormalsAndZeroForDegenerateTriangles) {
     EXPECT_EQ(none.x, 0.0f);
     EXPECT_EQ(none.y, 0.0f);
     EXPECT_EQ(none.z, 0.0f);
+}
+
+TEST(PolyFace, DumpAddsTheVertexPositionsToTheObjectsDump) {
+    auto mesh = BuiltMesh({{1, 2, 3}, {-0.5f, 0, 0}}, {});
+    ConsoleCapture console;
+    mesh->Dump(1);
+    const std::string output = console.Output();
+    EXPECT_EQ(output.rfind("  Object 'Default', 0 points, 0 edges, 0 faces\n", 0), 0u);
+    const std::string tail = "  Point Coordinates\n  (1.000000,2.000000,3.000000)\n  (-0.500000,0.000000,0.000000)\n";
+    ASSERT_GE(output.size(), tail.size());
+    EXPECT_EQ(output.substr(output.size() - tail.size()), tail);
 }
 
 }  // namespace
