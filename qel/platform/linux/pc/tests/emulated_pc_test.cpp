@@ -73,6 +73,23 @@ TEST_F(EmulatedPcTest, UartInterruptRunsTheHandlerInItsVector) {
   EXPECT_EQ(received, std::vector<uint8_t>{'k'});
 }
 
+TEST_F(EmulatedPcTest, CauseClearedByAnAccessAndBackWithinItRaisesANewRequest) {
+  pc.disable_interrupts();
+  pc.out(0x2FB, 0x83);  // divisor 1
+  pc.out(0x2F8, 0x01);
+  pc.out(0x2F9, 0x00);
+  pc.out(0x2FB, 0x03);
+  pc.out(0x2F9, 0x02);  // THR empty
+  pc.out(0x2FC, 0x08);
+  pc.out(0x2F8, 'a');
+  const Micros a_done = pc.now() - 1 + frame_time(115200);
+  pc.pic().acknowledge(3);  // take the request of the first edge out of the way
+  pc.out(0x20, 0x20);
+  while (pc.now() < a_done - 1) pc.in(0x2FF);
+  pc.out(0x2F8, 'b');  // clears the cause; 'a' ends during this access and raises it again
+  EXPECT_EQ(pc.pic().requests() & 0x08, 0x08);
+}
+
 TEST_F(EmulatedPcTest, TracesEveryPortAccessInOrder) {
   pc.out(0x2FB, 0x03);
   uint8_t line_control = pc.in(0x2FB);
