@@ -51,9 +51,16 @@ void vector_set(uint8_t number, FarPointer handler) {
 }
 
 void call_interrupt_handler(FarPointer handler) {
-  // An indirect far call reads offset, then segment.
+  // An indirect far call reads offset, then segment. Whatever the other handler leaves in the
+  // registers (upper halves included), the compiled code around this call keeps its own.
   const uint16_t target[2] = {handler.offset, handler.segment};
-  asm volatile("pushfw\n\tlcallw *(%0)" : : "r"(target) : "memory", "cc");
+  asm volatile(
+      "pushw %%ds\n\tpushw %%es\n\tpushal\n\t"
+      "pushfw\n\tlcallw *(%0)\n\t"
+      "popal\n\tpopw %%es\n\tpopw %%ds"
+      :
+      : "r"(target)
+      : "memory", "cc");
 }
 
 void wait_here() {}

@@ -74,7 +74,9 @@ SECTIONS
     __stack_top = .;
   }
   __extra_paragraphs = SIZEOF(.bss) / 16;
-  ASSERT(__stack_top <= 0x10000, "code, data and stacks must fit one 64 KiB segment")
+  /* Real mode pushes with SP alone, and compiled code addresses the stack through ESP: a stack top
+     of 0x10000 would leave SP at 0 and ESP with a bit above 16 after the first push. */
+  ASSERT(__stack_top < 0x10000, "code, data and stacks must fit one 64 KiB segment")
 
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.debug*) }
 }
