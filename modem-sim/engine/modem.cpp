@@ -23,10 +23,11 @@ constexpr uint8_t kReportGapTimeout = 26;
 constexpr uint8_t kReportWriteError = 28;
 constexpr std::size_t kWakeLength = sizeof(kWakeSequence);
 constexpr std::size_t kMaxViolations = 64;
-// Allows for the line and the PC rounding byte times to whole microseconds.
-constexpr Micros kRoundingTolerance = 2;
+// Byte times are rounded to whole microseconds; this allows for a line that rounds the other way.
+constexpr Micros kRoundingTolerance = 1;
 
-Micros byte_time(uint32_t bit_rate) { return bit_rate == 0 ? 0 : 10000000 / bit_rate; }
+// Ten bit times: start bit, eight data bits, stop bit.
+Micros byte_time(uint32_t bit_rate) { return bit_rate == 0 ? 0 : (10000000 + bit_rate / 2) / bit_rate; }
 
 std::string hex(uint8_t byte) {
   char text[8];
@@ -35,19 +36,6 @@ std::string hex(uint8_t byte) {
 }
 
 }  // namespace
-
-uint8_t default_fault_byte(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kWakeNoise: return 0xFF;
-    case FaultKind::kWrongPlatform: return 7;
-    case FaultKind::kWrongCountry: return 1;
-    case FaultKind::kNonzeroByte: return 1;
-    case FaultKind::kWrongProbeAnswer: return 'R';
-    case FaultKind::kEraseReport: return 27;
-    case FaultKind::kStreamByte: return 25;
-    default: return 0;
-  }
-}
 
 Modem::Modem(Config config) : config_(std::move(config)) {
   if (config_.wake_reply == 0) config_.wake_reply = kWakeReplies[0];

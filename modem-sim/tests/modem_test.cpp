@@ -167,6 +167,7 @@ struct FlowCase {
   const char* name;
   int late_bytes;
   bool obey;
+  uint32_t bit_rate;
 };
 
 class FlowControlTest : public testing::TestWithParam<FlowCase> {};
@@ -175,9 +176,9 @@ TEST_P(FlowControlTest, HoldsThePcOffAndCountsWhatItSendsBeyondTheByteInFlight) 
   const FlowCase& c = GetParam();
   Config config;
   config.buffer_size = 64;
-  config.write_speed = 2000;
+  config.write_speed = 500;
   const Bytes image = small_image(0x1000, 1500);
-  ScriptedPc pc(config);
+  ScriptedPc pc(config, c.bit_rate);
   ASSERT_TRUE(pc.handshake(1));
   pc.stream(image, c.late_bytes, c.obey);
   pc.wait_for_report(6000000);
@@ -190,15 +191,21 @@ TEST_P(FlowControlTest, HoldsThePcOffAndCountsWhatItSendsBeyondTheByteInFlight) 
     return;
   }
   EXPECT_GT(stage.xoff_sent, 5u);
-  EXPECT_EQ(stage.bytes_while_xoff, stage.xoff_sent * c.late_bytes);
+  EXPECT_EQ(stage.bytes_while_xoff, pc.late_bytes_sent());
+  EXPECT_GE(pc.late_bytes_sent(), (stage.xoff_sent - 1) * c.late_bytes);
   EXPECT_EQ(stage.overruns, 0u);
   EXPECT_EQ(stage.final_report, 20);
   EXPECT_EQ(stage.bytes, image.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcs, FlowControlTest,
-                         testing::Values(FlowCase{"Obeying", 0, true}, FlowCase{"OneByteLate", 1, true},
-                                         FlowCase{"TwoBytesLate", 2, true}, FlowCase{"Ignoring", 0, false}),
+                         testing::Values(FlowCase{"Obeying", 0, true, 57600}, FlowCase{"OneByteLate", 1, true, 57600},
+                                         FlowCase{"TwoBytesLate", 2, true, 57600},
+                                         FlowCase{"Ignoring", 0, false, 57600},
+                                         FlowCase{"ObeyingAt9600", 0, true, 9600},
+                                         FlowCase{"OneByteLateAt38400", 1, true, 38400},
+                                         FlowCase{"ObeyingAt115200", 0, true, 115200},
+                                         FlowCase{"OneByteLateAt115200", 1, true, 115200}),
                          [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(ModemTest, AnXoffJustBeforeTheEndIsLiftedBeforeTheVerdict) {

@@ -26,7 +26,7 @@ bool identification_accepted(const std::vector<uint8_t>& id) {
 
 }  // namespace
 
-Micros byte_time(uint32_t bit_rate) { return 10000000 / bit_rate; }
+Micros byte_time(uint32_t bit_rate) { return (10000000 + bit_rate / 2) / bit_rate; }
 
 ScriptedPc::ScriptedPc(modem_sim::Config config, uint32_t bit_rate)
     : modem_(std::move(config)), bit_rate_(bit_rate) {}
@@ -83,6 +83,7 @@ std::size_t ScriptedPc::stream(const std::vector<uint8_t>& bytes, int late_bytes
       }
       if (late < late_bytes) {
         ++late;
+        ++late_bytes_sent_;
         break;
       }
       if (now_ - hold_started > 10000000) return sent;

@@ -47,6 +47,8 @@ class ScriptedPc {
   const std::vector<Heard>& heard() const { return heard_; }
   const modem_sim::Report& report() const { return modem_.report(); }
   Micros now() const { return now_; }
+  // Bytes stream() sent after an XOFF had reached the PC.
+  std::size_t late_bytes_sent() const { return late_bytes_sent_; }
 
  private:
   void advance_to(Micros time);
@@ -60,6 +62,7 @@ class ScriptedPc {
   std::size_t arrived_ = 0;  // heard bytes that have reached the PC by now
   bool paused_ = false;
   bool report_arrived_ = false;
+  std::size_t late_bytes_sent_ = 0;
 };
 
 }  // namespace modem_sim_test
