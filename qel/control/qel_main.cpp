@@ -3,6 +3,7 @@
 #include "qel/control/break_handler.h"
 #include "qel/control/confirm_settings.h"
 #include "qel/control/download_firmware.h"
+#include "qel/control/exit_status.h"
 #include "qel/control/notice.h"
 #include "qel/control/options.h"
 #include "qel/control/settings.h"
@@ -58,5 +59,5 @@ int qel_main(int argc, char** argv) {
 
   if (!stopped_by_option) print_status(status);
   set_break_checking(true);
-  return status == STATUS_DOWNLOAD_OK ? 0 : status;
+  return exit_status_of(status);
 }

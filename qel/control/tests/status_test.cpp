@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "qel/control/exit_status.h"
 #include "qel/control/status.h"
 #include "qel/control/usage.h"
 #include "qel/platform/doubles/platform_doubles.h"
@@ -78,5 +79,29 @@ TEST(StatusMessageTest, AbortedIsFollowedByTheUsageText) {
   print_status(STATUS_ABORTED);
   EXPECT_EQ(doubles::standard_output, "Download Aborted by User\n" + usage);
 }
+
+}  // namespace
+
+namespace {
+
+struct ExitCase {
+  int16_t status;
+  int exit_status;
+};
+
+class ExitStatusTest : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitStatusTest, FollowsTheFinalStatus) { EXPECT_EQ(exit_status_of(GetParam().status), GetParam().exit_status); }
+
+// Only a successful download exits with 0; a report byte 0 (or any code whose low byte is 0) would
+// otherwise pass for one.
+const ExitCase exit_cases[] = {
+    {20, 0}, {1, 1}, {3, 3}, {9, 9}, {13, 13}, {25, 25}, {30, 30}, {32, 32}, {255, 255}, {0, 31}, {256, 31},
+};
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ExitStatusTest, ::testing::ValuesIn(exit_cases),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                           return "status" + std::to_string(info.param.status);
+                         });
 
 }  // namespace
