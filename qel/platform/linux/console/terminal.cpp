@@ -44,10 +44,15 @@ void on_stop(int) {
   raise(SIGTSTP);
 }
 
+// Ctrl-Z is only taken back if nobody else (the keyboard lock) has claimed it meanwhile.
 void on_continue(int) {
-  struct sigaction stop = {};
-  stop.sa_handler = on_stop;
-  sigaction(SIGTSTP, &stop, nullptr);
+  struct sigaction current;
+  sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler == SIG_DFL) {
+    struct sigaction stop = {};
+    stop.sa_handler = on_stop;
+    sigaction(SIGTSTP, &stop, nullptr);
+  }
   if (input_is_raw) apply_raw_input();
 }
 
