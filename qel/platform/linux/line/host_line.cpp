@@ -8,12 +8,16 @@ namespace line {
 
 HostLine::~HostLine() { ::close(descriptor_); }
 
-Transfer HostLine::write_byte(uint8_t byte) {
+Transfer HostLine::write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written) {
+    written = 0;
     for (;;) {
-        ssize_t written = ::write(descriptor_, &byte, 1);
-        if (written == 1) return Transfer::done;
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Transfer::would_block;
+        ssize_t done = ::write(descriptor_, bytes, count);
+        if (done > 0) {
+            written = static_cast<std::size_t>(done);
+            return Transfer::done;
+        }
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Transfer::would_block;
         return Transfer::closed;
     }
 }

@@ -17,7 +17,8 @@ public:
 
     int descriptor() const { return descriptor_; }
 
-    Transfer write_byte(uint8_t byte);
+    // Writes what the host takes of count bytes; written is 0 unless the result is done.
+    Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written);
     // Reads what is there, up to capacity; count is 0 unless the result is done.
     Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
     // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts

@@ -10,8 +10,11 @@ namespace line {
 namespace {
 
 // The machine advances the peer at every port access; asking the host that often would cost a
-// system call each time. Between waits, a look this often is well within one byte time.
-constexpr pc::Micros read_interval = 50;
+// system call each time. While the program waits, the clock's poll() says when there is something
+// to read; every wait loop of the program waits, so this is only a fallback.
+constexpr pc::Micros read_interval = 10000;
+// The host's output queue is looked at on every this many writes, for the figure at the end.
+constexpr unsigned queue_sample_interval = 16;
 
 } // namespace
 
@@ -28,8 +31,8 @@ void HostLinePeer::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) {
     trace_.sent(now, byte, bit_rate);
     if (!host_) return;
     follow_uart_rate(bit_rate, now);
+    // Written at the advance that follows: the bytes one machine step finished go out together.
     outgoing_.push_back(byte);
-    write_outgoing(now);
 }
 
 void HostLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
@@ -63,10 +66,12 @@ void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
 
 void HostLinePeer::write_outgoing(pc::Micros now) {
     while (host_ && !outgoing_.empty()) {
-        Transfer result = host_->write_byte(outgoing_.front());
+        std::size_t written = 0;
+        Transfer result = host_->write_bytes(outgoing_.data(), outgoing_.size(), written);
         if (result == Transfer::would_block) return;
         if (result == Transfer::closed) return lose(now, "writing");
-        outgoing_.pop_front();
+        outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(written));
+        if (++writes_ % queue_sample_interval != 0) continue;
         std::size_t queued = host_->output_queued();
         if (queued > most_queued_) most_queued_ = queued;
     }

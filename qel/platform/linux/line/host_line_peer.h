@@ -1,8 +1,9 @@
 #pragma once
 // Plugs a host line into the emulated UART's line side, in real time.
 //
-// PC to line: every byte the emulated UART has finished sending is written to the host at once, the
-// host line first set to the byte's bit rate (a device follows the divisor latch; a socket ignores it).
+// PC to line: every byte the emulated UART has finished sending is written to the host as soon as
+// the machine step that finished it is over, the host line first set to the byte's bit rate (a
+// device follows the divisor latch; a socket ignores it).
 // Line to PC: bytes read from the host go onto the emulated wire one at a time, each when the one
 // before has had its 10 bit times, at the rate the PC's UART is programmed for when it starts. A
 // pseudo-terminal or a socket carries no rate, so what it delivers always arrives readable, paced as
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_line.h"
 #include "line_trace.h"
@@ -40,7 +42,7 @@ public:
 
     // Writes what is still held and waits, at most timeout_ms, until the host has sent it.
     void drain(int timeout_ms);
-    // The most bytes seen waiting in the host's output queue after a write.
+    // The most bytes seen waiting in the host's output queue after a write (sampled).
     std::size_t most_queued() const { return most_queued_; }
 
 private:
@@ -54,12 +56,13 @@ private:
     LineTrace& trace_;
     UartRate uart_rate_;
     uint32_t host_rate_ = 0;
-    std::deque<uint8_t> outgoing_;
+    std::vector<uint8_t> outgoing_;
     std::deque<uint8_t> incoming_;
     pc::Micros wire_free_at_ = 0;
     pc::Micros last_read_ = 0;
     bool readable_ = false;
     std::size_t most_queued_ = 0;
+    unsigned writes_ = 0;
 };
 
 } // namespace line

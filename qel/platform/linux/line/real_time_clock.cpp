@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace line {
+namespace {
+
+constexpr pc::Micros quiet_for_trace = 10000;
+
+} // namespace
 
 void RealTimeClock::spend(pc::Micros) {
     if (observer_) observer_();
@@ -21,8 +26,10 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
             count = 1;
         }
     }
-    if (deadline <= clock_.now()) return;
-    trace_.flush();
+    pc::Micros now = clock_.now();
+    if (deadline <= now) return;
+    // A trace is written out while the line is quiet, not at every byte.
+    if (deadline - now >= quiet_for_trace) trace_.flush();
     clock_.wait(deadline, &watched, count);
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
 }

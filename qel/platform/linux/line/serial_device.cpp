@@ -37,7 +37,6 @@ std::string likely_cause(int error) {
     case EPERM:
         return " (is the user in the dialout group?)";
     case EBUSY:
-    case EWOULDBLOCK:
         return " (another program has the port; ModemManager?)";
     default:
         return "";
@@ -82,7 +81,8 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32
     // TIOCEXCL keeps other programs out; the lock also keeps out a second qel run by root,
     // whom TIOCEXCL does not stop.
     if (::ioctl(descriptor, TIOCEXCL) != 0) return fail(open_failure(path, errno));
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return fail(open_failure(path, errno));
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return fail(open_failure(path, errno == EWOULDBLOCK ? EBUSY : errno));
     termios found;
     if (tcgetattr(descriptor, &found) != 0) return fail(open_failure(path, errno));
     termios raw = raw_settings(found);
@@ -111,7 +111,8 @@ bool SerialDevice::set_bit_rate(uint32_t bit_rate) {
     termios next = current_;
     cfsetispeed(&next, code);
     cfsetospeed(&next, code);
-    if (tcsetattr(descriptor(), TCSANOW, &next) != 0) return false;
+    // After the bytes already written: a new rate must not garble the last ones at the old rate.
+    if (tcsetattr(descriptor(), TCSADRAIN, &next) != 0) return false;
     current_ = next;
     return true;
 }

@@ -42,6 +42,7 @@ struct PeerOnPty : testing::Test {
         ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         pollfd wait{peer->descriptor(), POLLIN, 0};
         ASSERT_EQ(poll(&wait, 1, 1000), 1);
+        peer->mark_readable(); // as the real-time clock does when its poll() sees data
     }
 
     std::string modem_reads() {
@@ -63,12 +64,15 @@ struct PeerOnPty : testing::Test {
     RecordingOutput out;
 };
 
-TEST_F(PeerOnPty, BytesFromThePcLeaveAtOnceWithTheLineAtTheirRate) {
+TEST_F(PeerOnPty, BytesFromThePcLeaveAfterTheirStepWithTheLineAtTheirRate) {
     peer->receive(0x1B, 115200, 10);
+    peer->receive(0x0D, 115200, 97);
+    peer->advance(97, out);
     EXPECT_EQ(line_speed(), B115200);
     peer->receive('Q', 19200, 600);
     EXPECT_EQ(line_speed(), B19200);
-    EXPECT_EQ(modem_reads(), "\x1BQ");
+    peer->advance(600, out);
+    EXPECT_EQ(modem_reads(), "\x1B\x0DQ");
 }
 
 TEST_F(PeerOnPty, TheLineFollowsTheDivisorLatchWhileThePcOnlyListens) {
@@ -99,6 +103,7 @@ TEST_F(PeerOnPty, ALostLineLeavesThePcWithASilentModem) {
     close(pty.master);
     pty.master = -1;
     testing::internal::CaptureStderr();
+    peer->mark_readable(); // the clock's poll() sees the hang-up
     peer->advance(1000, out);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(peer->descriptor(), -1);

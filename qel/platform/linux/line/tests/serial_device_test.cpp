@@ -63,7 +63,9 @@ TEST(SerialDevice, CarriesEveryByteValueBothWays) {
 
     // XON, XOFF, CR, Ctrl-C and 0xFF are the program's own business: the kernel must not act.
     const uint8_t bytes[] = {0x11, 0x13, 0x0D, 0x0A, 0x03, 0x00, 0xFF, 0x7F};
-    for (uint8_t byte : bytes) ASSERT_EQ(device->write_byte(byte), Transfer::done);
+    std::size_t written = 0;
+    ASSERT_EQ(device->write_bytes(bytes, sizeof bytes, written), Transfer::done);
+    EXPECT_EQ(written, sizeof bytes);
     EXPECT_EQ(read_all(pty.master), std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
 
     ASSERT_EQ(::write(pty.master, bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));

@@ -48,7 +48,9 @@ TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
     ASSERT_GE(peer, 0);
 
     EXPECT_TRUE(line->set_bit_rate(9600));
-    ASSERT_EQ(line->write_byte(0x51), Transfer::done);
+    const uint8_t probe = 0x51;
+    std::size_t written = 0;
+    ASSERT_EQ(line->write_bytes(&probe, 1, written), Transfer::done);
     ASSERT_EQ(write(peer, "\x06", 1), 1);
     pollfd wait{line->descriptor(), POLLIN, 0};
     ASSERT_EQ(poll(&wait, 1, 1000), 1);
@@ -61,7 +63,8 @@ TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
     // Unread input at close must not turn into a reset that loses the refusal byte.
     ASSERT_EQ(write(peer, "unread", 6), 6);
     usleep(20000);
-    ASSERT_EQ(line->write_byte(0x00), Transfer::done);
+    const uint8_t refusal = 0x00;
+    ASSERT_EQ(line->write_bytes(&refusal, 1, written), Transfer::done);
     line->drain(1000);
     line.reset();
 
