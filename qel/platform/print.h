@@ -3,5 +3,6 @@
 // arguments: "%02d", "%2d", "%3X", "%ld".
 #pragma once
 
-void print(const char* format, ...);
+// Checked by the compiler like printf.
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void print_char(char character);

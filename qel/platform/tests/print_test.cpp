@@ -48,7 +48,9 @@ TEST_F(PrintTest, LongTextArrivesWholeAndInOrder) {
 }
 
 TEST_F(PrintTest, UnknownConversionIsShownNotExecuted) {
-  print("%q %");
+  // Held apart from the call, so that the compiler's format check lets it through.
+  const std::string unusual = "%q %";
+  print(unusual.c_str());
   print_char('!');
   EXPECT_EQ(output(), "%q !");
 }
