@@ -66,8 +66,9 @@ struct Config {
   Micros reset_time = 500000;           // the restart between the two stages
   Micros restart_time = 1000000;        // the restart into the new modem code
 
-  // Flow control: XOFF when the buffer is nearly full, XON when it has drained to a quarter.
+  // Flow control: XOFF when no more than xoff_margin cells are free, XON when it has drained to a quarter.
   uint32_t buffer_size = 256;
+  uint32_t xoff_margin = 8;  // below buffer_size
   uint32_t write_speed = 4000;  // bytes written to flash per second
   // Where the line carries no bit rate, bytes that arrive this soon after the XOFF left were in transit.
   Micros xoff_grace = 0;

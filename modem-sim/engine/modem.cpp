@@ -286,7 +286,9 @@ void Modem::on_stream(uint8_t byte, uint32_t bit_rate, Micros now) {
       stop_stage(kReportBadLineChecksum, now);
       return;
   }
-  if (phase_ == Phase::kReceiving && !holding_xoff_ && fill_ + 8 >= config_.buffer_size) send_xoff(now);
+  if (phase_ == Phase::kReceiving && !holding_xoff_ && fill_ + config_.xoff_margin >= config_.buffer_size) {
+    send_xoff(now);
+  }
 }
 
 void Modem::on_record(const Record& record, Micros now) {

@@ -198,8 +198,10 @@ const std::vector<Option>& options() {
        milliseconds(&Config::restart_time)},
       {"--xoff-grace", "MS", "bytes arriving this soon after an XOFF was sent were in transit (default 20)",
        milliseconds(&Config::xoff_grace)},
-      {"--buffer-size", "BYTES", "receive buffer; XOFF 8 bytes before full, XON at a quarter (default 256)",
+      {"--buffer-size", "BYTES", "receive buffer, XON when it has drained to a quarter (default 256)",
        count(&Config::buffer_size, 16)},
+      {"--xoff-margin", "BYTES", "XOFF when no more than this many buffer cells are free (default 8)",
+       count(&Config::xoff_margin, 1)},
       {"--write-speed", "BYTES", "bytes written to flash per second, draining the buffer (default 4000)",
        count(&Config::write_speed, 1)},
       {"--reply", "TEXT", "the restarted modem's reply to a command line; give it again for the\n"
@@ -275,6 +277,10 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   }
   if (!fault_byte_given) o.config.fault.byte = default_fault_byte(o.config.fault.kind);
   if (!fault_count_given && o.config.fault.kind == FaultKind::kWakeNoise) o.config.fault.count = 3;
+  if (o.config.xoff_margin >= o.config.buffer_size) {
+    parsed.error = "--xoff-margin must be below --buffer-size";
+    return parsed;
+  }
   if (!o.help && o.transport == ProgramOptions::Transport::kNone) {
     parsed.error = "give --listen HOST:PORT or --pty";
     return parsed;

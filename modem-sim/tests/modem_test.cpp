@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Pcs, FlowControlTest,
 
 TEST(ModemTest, AnXoffJustBeforeTheEndIsLiftedBeforeTheVerdict) {
   Config config;
-  config.buffer_size = 32;  // XOFF at 24 bytes: the 24th of this 25-byte image, the 25th is in flight
+  config.buffer_size = 32;
+  config.xoff_margin = 8;  // XOFF at 24 bytes: the 24th of this 25-byte image, the 25th is in flight
   config.write_speed = 100;
   const Bytes image = ImageBuilder().data(0, {1, 2, 3, 4, 5, 6}).start(0, 0).end().bytes();
   ASSERT_EQ(image.size(), 25u);

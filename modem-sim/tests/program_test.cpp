@@ -180,7 +180,7 @@ TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {
 TEST(ProgramTest, RefusesABadCommandLine) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{}, {"--pty", "--fault", "meltdown"}, {"--pty", "--platform", "256"},
-                                             {"--listen", "nowhere"}, {"--pty", "--buffer-size", "8"},
+                                             {"--listen", "nowhere"}, {"--pty", "--buffer-size", "8"}, {"--pty", "--xoff-margin", "256"},
                                              {"--pty", "--wake-reply", "0x07"}, {"--pty", "--trace"}}) {
     Program program(arguments);
     EXPECT_EQ(program.wait(), 2) << (arguments.empty() ? "" : arguments.back());
