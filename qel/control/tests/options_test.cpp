@@ -10,6 +10,7 @@
 #include "qel/control/options.h"
 #include "qel/control/settings.h"
 #include "qel/control/status.h"
+#include "qel/control/usage.h"
 #include "qel/platform/doubles/platform_doubles.h"
 
 namespace {
@@ -24,77 +25,91 @@ struct OptionCase {
   uint8_t divisor;
   bool verbose;
   bool skip_prompt;
+  std::string printed;  // what the run shows for the options: the message of the status they end in
 };
 
 // Runs the arguments as the entry point does: left to right, stopping at the first status other
-// than STATUS_CONTINUE.
+// than STATUS_CONTINUE, whose message is then printed.
 int16_t run_options(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     const int16_t result = parse_option(argument.c_str());
-    if (result != STATUS_CONTINUE) return result;
+    if (result != STATUS_CONTINUE) {
+      print_status(result);
+      return result;
+    }
   }
   return STATUS_CONTINUE;
 }
 
-const OptionCase option_cases[] = {
-    {{}, 2, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/b=96"}, 2, 0x2F8, 2, 3, 96, 12, true, false},
-    {{"/b=9600"}, 2, 0x2F8, 2, 3, 96, 12, true, false},
-    {{"/b=960"}, 2, 0x2F8, 2, 3, 96, 12, true, false},
-    {{"/B=19200"}, 2, 0x2F8, 2, 3, 192, 6, true, false},
-    {{"/b=38400"}, 2, 0x2F8, 2, 3, 384, 3, true, false},
-    {{"/b=115200"}, 2, 0x2F8, 2, 3, 1152, 1, true, false},
-    {{"/b=11"}, 2, 0x2F8, 2, 3, 1152, 1, true, false},
-    {{"/b=19200", "/b=57600"}, 2, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/b=9"}, 7, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/b="}, 7, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/b=1200"}, 7, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/b9600"}, 8, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/b"}, 8, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/c=1"}, 2, 0x3F8, 1, 4, 576, 2, true, false},
-    {{"/C=3"}, 2, 0x3E8, 3, 4, 576, 2, true, false},
-    {{"/c=4"}, 2, 0x2E8, 4, 3, 576, 2, true, false},
-    {{"/c=12"}, 2, 0x3F8, 1, 4, 576, 2, true, false},
-    {{"/c=5"}, 9, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/c=0"}, 9, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/c="}, 9, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/c"}, 10, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/c:1"}, 10, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/i=7"}, 2, 0x2F8, 5, 7, 576, 2, true, false},
-    {{"/I=2"}, 2, 0x2F8, 5, 2, 576, 2, true, false},
-    {{"/i=5x"}, 2, 0x2F8, 5, 5, 576, 2, true, false},
-    {{"/i=6"}, 11, 0x2F8, 5, 3, 576, 2, true, false},
-    {{"/i="}, 11, 0x2F8, 5, 3, 576, 2, true, false},
-    {{"/i"}, 12, 0x2F8, 5, 3, 576, 2, true, false},
-    {{"/a=3e8"}, 2, 0x3E8, 5, 3, 576, 2, true, false},
-    {{"/A=3E8"}, 2, 0x3E8, 5, 3, 576, 2, true, false},
-    {{"/a=aBcD"}, 2, 0xABCD, 5, 3, 576, 2, true, false},
-    {{"/a=12345"}, 2, 0x2345, 5, 3, 576, 2, true, false},
-    {{"/a=0x3e8"}, 5, 0x0, 5, 3, 576, 2, true, false},
-    {{"/a=3g8"}, 5, 0x3, 5, 3, 576, 2, true, false},
-    {{"/a=g"}, 5, 0x2F8, 5, 3, 576, 2, true, false},
-    {{"/a="}, 2, 0x2F8, 5, 3, 576, 2, true, false},
-    {{"/a3e8"}, 6, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/q"}, 2, 0x2F8, 2, 3, 576, 2, false, false},
-    {{"/Q"}, 2, 0x2F8, 2, 3, 576, 2, false, false},
-    {{"/quiet"}, 2, 0x2F8, 2, 3, 576, 2, false, false},
-    {{"/p"}, 2, 0x2F8, 2, 3, 576, 2, true, true},
-    {{"/pause"}, 2, 0x2F8, 2, 3, 576, 2, true, true},
-    {{"c=1"}, 4, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/x"}, 4, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/"}, 4, 0x2F8, 2, 3, 576, 2, true, false},
-    {{""}, 4, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/u"}, 3, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/UX"}, 3, 0x2F8, 2, 3, 576, 2, true, false},
+std::string usage_text() {
+  doubles::reset();
+  show_usage();
+  const std::string text = doubles::standard_output;
+  doubles::reset();
+  return text;
+}
+
+std::vector<OptionCase> option_cases() {
+  return {
+    {{}, 2, 0x2F8, 2, 3, 576, 2, true, false, ""},
+    {{"/b=96"}, 2, 0x2F8, 2, 3, 96, 12, true, false, ""},
+    {{"/b=9600"}, 2, 0x2F8, 2, 3, 96, 12, true, false, ""},
+    {{"/b=960"}, 2, 0x2F8, 2, 3, 96, 12, true, false, ""},
+    {{"/B=19200"}, 2, 0x2F8, 2, 3, 192, 6, true, false, ""},
+    {{"/b=38400"}, 2, 0x2F8, 2, 3, 384, 3, true, false, ""},
+    {{"/b=115200"}, 2, 0x2F8, 2, 3, 1152, 1, true, false, ""},
+    {{"/b=11"}, 2, 0x2F8, 2, 3, 1152, 1, true, false, ""},
+    {{"/b=19200", "/b=57600"}, 2, 0x2F8, 2, 3, 576, 2, true, false, ""},
+    {{"/b=9"}, 7, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(07) Unsupported bit rate\n"},
+    {{"/b="}, 7, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(07) Unsupported bit rate\n"},
+    {{"/b=1200"}, 7, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(07) Unsupported bit rate\n"},
+    {{"/b9600"}, 8, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(08) Syntax error in /B\n"},
+    {{"/b"}, 8, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(08) Syntax error in /B\n"},
+    {{"/c=1"}, 2, 0x3F8, 1, 4, 576, 2, true, false, ""},
+    {{"/C=3"}, 2, 0x3E8, 3, 4, 576, 2, true, false, ""},
+    {{"/c=4"}, 2, 0x2E8, 4, 3, 576, 2, true, false, ""},
+    {{"/c=12"}, 2, 0x3F8, 1, 4, 576, 2, true, false, ""},
+    {{"/c=5"}, 9, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(09) Unsupported COM port\n"},
+    {{"/c=0"}, 9, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(09) Unsupported COM port\n"},
+    {{"/c="}, 9, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(09) Unsupported COM port\n"},
+    {{"/c"}, 10, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(10) Syntax error in /C\n"},
+    {{"/c:1"}, 10, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(10) Syntax error in /C\n"},
+    {{"/i=7"}, 2, 0x2F8, 5, 7, 576, 2, true, false, ""},
+    {{"/I=2"}, 2, 0x2F8, 5, 2, 576, 2, true, false, ""},
+    {{"/i=5x"}, 2, 0x2F8, 5, 5, 576, 2, true, false, ""},
+    {{"/i=6"}, 11, 0x2F8, 5, 3, 576, 2, true, false, "  ERROR(11) Unsupported IRQ number\n"},
+    {{"/i="}, 11, 0x2F8, 5, 3, 576, 2, true, false, "  ERROR(11) Unsupported IRQ number\n"},
+    {{"/i"}, 12, 0x2F8, 5, 3, 576, 2, true, false, "  ERROR(12) Syntax error in /I\n"},
+    {{"/a=3e8"}, 2, 0x3E8, 5, 3, 576, 2, true, false, ""},
+    {{"/A=3E8"}, 2, 0x3E8, 5, 3, 576, 2, true, false, ""},
+    {{"/a=aBcD"}, 2, 0xABCD, 5, 3, 576, 2, true, false, ""},
+    {{"/a=12345"}, 2, 0x2345, 5, 3, 576, 2, true, false, ""},
+    {{"/a=0x3e8"}, 5, 0x0, 5, 3, 576, 2, true, false, "  ERROR(05) Non Hexidecimal number\n"},
+    {{"/a=3g8"}, 5, 0x3, 5, 3, 576, 2, true, false, "  ERROR(05) Non Hexidecimal number\n"},
+    {{"/a=g"}, 5, 0x2F8, 5, 3, 576, 2, true, false, "  ERROR(05) Non Hexidecimal number\n"},
+    {{"/a="}, 2, 0x2F8, 5, 3, 576, 2, true, false, ""},
+    {{"/a3e8"}, 6, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(06) Syntax error in /A\n"},
+    {{"/q"}, 2, 0x2F8, 2, 3, 576, 2, false, false, ""},
+    {{"/Q"}, 2, 0x2F8, 2, 3, 576, 2, false, false, ""},
+    {{"/quiet"}, 2, 0x2F8, 2, 3, 576, 2, false, false, ""},
+    {{"/p"}, 2, 0x2F8, 2, 3, 576, 2, true, true, ""},
+    {{"/pause"}, 2, 0x2F8, 2, 3, 576, 2, true, true, ""},
+    {{"c=1"}, 4, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(04) Unknown parameter in command line\n"},
+    {{"/x"}, 4, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(04) Unknown parameter in command line\n"},
+    {{"/"}, 4, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(04) Unknown parameter in command line\n"},
+    {{""}, 4, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(04) Unknown parameter in command line\n"},
+    {{"/u"}, 3, 0x2F8, 2, 3, 576, 2, true, false, " OK\n"},
+    {{"/UX"}, 3, 0x2F8, 2, 3, 576, 2, true, false, " OK\n"},
     // Options apply in order, and /C sets the IRQ of its row.
-    {{"/c=3", "/i=2"}, 2, 0x3E8, 5, 2, 576, 2, true, false},
-    {{"/i=2", "/c=3"}, 2, 0x3E8, 3, 4, 576, 2, true, false},
-    {{"/a=2e8", "/c=1"}, 2, 0x3F8, 1, 4, 576, 2, true, false},
+    {{"/c=3", "/i=2"}, 2, 0x3E8, 5, 2, 576, 2, true, false, ""},
+    {{"/i=2", "/c=3"}, 2, 0x3E8, 3, 4, 576, 2, true, false, ""},
+    {{"/a=2e8", "/c=1"}, 2, 0x3F8, 1, 4, 576, 2, true, false, ""},
     // The first rejected option ends the processing: what follows is never applied.
-    {{"/c=9", "/b=19200"}, 9, 0x2F8, 2, 3, 576, 2, true, false},
-    {{"/q", "/x", "/p"}, 4, 0x2F8, 2, 3, 576, 2, false, false},
-    {{"/?", "/q"}, 3, 0x2F8, 2, 3, 576, 2, true, false},
-};
+    {{"/c=9", "/b=19200"}, 9, 0x2F8, 2, 3, 576, 2, true, false, "  ERROR(09) Unsupported COM port\n"},
+    {{"/q", "/x", "/p"}, 4, 0x2F8, 2, 3, 576, 2, false, false, "  ERROR(04) Unknown parameter in command line\n"},
+    {{"/?", "/q"}, 3, 0x2F8, 2, 3, 576, 2, true, false, usage_text() + " OK\n"},
+  };
+}
 
 class OptionsTest : public ::testing::TestWithParam<OptionCase> {
  protected:
@@ -114,10 +129,7 @@ TEST_P(OptionsTest, EndsWithStatusAndSettings) {
   EXPECT_EQ(settings.divisor, expected.divisor);
   EXPECT_EQ(settings.verbose, expected.verbose);
   EXPECT_EQ(settings.skip_prompt, expected.skip_prompt);
-  // Only /? prints anything by itself; every other message is the caller's to print.
-  if (expected.arguments.empty() || expected.arguments[0] != "/?") {
-    EXPECT_EQ(doubles::standard_output, "");
-  }
+  EXPECT_EQ(doubles::standard_output, expected.printed);
 }
 
 std::string case_name(const ::testing::TestParamInfo<OptionCase>& info) {
@@ -129,7 +141,7 @@ std::string case_name(const ::testing::TestParamInfo<OptionCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsTest, ::testing::ValuesIn(option_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsTest, ::testing::ValuesIn(option_cases()), case_name);
 
 TEST(UsageTest, QuestionMarkPrintsTheThirteenLines) {
   doubles::reset();
