@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 // Generated with the data: loader_length, modem_code_length, chunk_count, EXPECTED_IMAGE_CRC and
-// progress_step.
+// modem_code_progress_step.
 #include "qel/images/image_layout.h"
 
 extern const uint8_t loader_image[loader_length];
