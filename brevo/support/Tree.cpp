@@ -2,9 +2,23 @@
 
 #include "Text.h"
 
-// `children` is destroyed after this body and before the Node part unlinks the tree: children
-// first, then the removal from the parent's list.
-Tree::~Tree() = default;
+// Nesting depth comes from the input file, so subtrees are not destroyed by recursion: the whole
+// subtree is first lifted into `children` in depth-first order, each node's children right behind
+// it, and `children`, destroyed after this body, then frees nodes that have no children of their
+// own. The order in which the nodes are destroyed stays depth first.
+Tree::~Tree() {
+    for (Node* n = children.First(); n->next != nullptr; n = n->next) {
+        Tree* child = static_cast<Tree*>(n);
+        Node* behind = child;
+        while (!child->children.IsEmpty()) {
+            Tree* grandchild = static_cast<Tree*>(child->children.First());
+            grandchild->Remove();
+            grandchild->InsertAfter(behind);
+            grandchild->parent = this;
+            behind = grandchild;
+        }
+    }
+}
 
 void Tree::Dump(std::int32_t level) const {
     PrintIndent(level);

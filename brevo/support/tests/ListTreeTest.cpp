@@ -3,6 +3,7 @@
 #include "Tree.h"
 
 #include "ConsoleCapture.h"
+#include "Heap.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ TEST(ListTree, DestroyingATreeDestroysItsSubtreeDepthFirstAndUnlinksIt) {
     EXPECT_EQ(log, "taxb");
     EXPECT_EQ(Contents(root.children), (std::vector<Node*>{sibling}));
     EXPECT_EQ(sibling->prev, root.children.HeadSentinel());
+}
+
+// The depth comes from the input file; a million levels would overflow the stack by recursion.
+TEST(ListTree, DestroyingAVeryDeepTreeNeedsNoStackPerLevel) {
+    const long live = HeapLiveBlocks();
+    Tree* root = new Tree;
+    Tree* deepest = root;
+    for (int level = 0; level < 1000000; ++level) {
+        Tree* child = new Tree;
+        deepest->AddChild(child);
+        deepest = child;
+    }
+    delete root;
+    EXPECT_EQ(HeapLiveBlocks(), live);
 }
 
 TEST(ListTree, UnlinkedNodeDestroysQuietly) {
