@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <vector>
 
 #include "qel/control/boot_handshake.h"
@@ -30,6 +31,9 @@ struct IdentificationCase {
   int16_t status;
   std::vector<uint8_t> answer;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const IdentificationCase& c, std::ostream* out) { *out << c.name; }
 
 class IdentificationTest : public ::testing::TestWithParam<IdentificationCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ struct LineCase {
   std::string script;
   std::string sent;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class ScriptLines : public ::testing::TestWithParam<LineCase> {};
 

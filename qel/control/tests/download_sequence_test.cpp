@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,9 @@ struct FailureCase {
   bool machine_taken;
   modem_sim::Micros erase_time = 1000000;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailureTable : public ::testing::TestWithParam<FailureCase> {};
 

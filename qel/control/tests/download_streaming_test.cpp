@@ -1,6 +1,7 @@
 // The image streamers: progress blocks, reports from the modem, stalls and flow control.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "qel/control/boot_handshake.h"
@@ -97,6 +98,9 @@ struct StreamReportCase {
   uint8_t byte;
   int16_t result;
 };
+
+// Cases show by name in test listings.
+void PrintTo(const StreamReportCase& c, std::ostream* out) { *out << c.name; }
 
 class StreamReportTest : public ::testing::TestWithParam<StreamReportCase> {};
 
