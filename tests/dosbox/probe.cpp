@@ -3,11 +3,15 @@
 //   PROBE ARGS ...   prints each argument in brackets, exit status the argument count
 //   PROBE STATE      prints vectors 09h, 0Bh and 1Ch and the interrupt mask
 //   PROBE KEYS text  puts the characters into the BIOS keyboard buffer, as if typed
+//   PROBE SCREEN     draws with the console layer and reports what the video memory then holds
+//   PROBE COUNT n    prints how many cells of the screen hold the character with code n
 //   PROBE SERIAL     on COM2 at 115200 bit/s, driven by interrupts: sends "HELLO" and prints the
 //                    reply line, exit status 0 when one came within two seconds
 #include <stdint.h>
 
+#include "qel/platform/console.h"
 #include "qel/platform/dos/dos_services.h"
+#include "qel/platform/dos/far_memory.h"
 #include "qel/platform/dos/interrupt_calls.h"
 #include "qel/platform/machine.h"
 
@@ -89,6 +93,73 @@ int type_keys(int argc, char* argv[]) {
   return 0;
 }
 
+const uint16_t colour_text_segment = 0xB800;
+const uint8_t screen_columns = 80;
+const uint16_t screen_cells = 80 * 25;
+
+// "c,r=xA.." : the character and attribute of `count` cells from column c, row r (from 1).
+void print_cells(uint8_t column, uint8_t row, uint8_t count) {
+  char place[8] = {static_cast<char>('0' + column / 10), static_cast<char>('0' + column % 10), ',',
+                   static_cast<char>('0' + row / 10), static_cast<char>('0' + row % 10), '=', '\0'};
+  print(place);
+  const uint16_t first = static_cast<uint16_t>(((row - 1) * screen_columns + (column - 1)) * 2);
+  for (uint8_t i = 0; i < count; ++i) {
+    const char character[2] = {static_cast<char>(far_peek_byte(colour_text_segment, first + 2 * i)), '\0'};
+    print(character);
+    print_hex(far_peek_byte(colour_text_segment, first + 2 * i + 1), 2);
+    print(" ");
+  }
+  print("\r\n");
+}
+
+uint16_t cursor_shape() {
+  Registers registers{};
+  registers.ax = 0x0300;
+  interrupt_10h(&registers);
+  return registers.cx;
+}
+
+int draw_on_screen() {
+  console_set_attribute(0x1E);
+  console_set_background(0);  // keeps the yellow foreground
+  console_clear_screen();
+  console_set_cursor(20, 1);
+  console_set_attribute(0x5B);
+  console_write("Vel");
+  console_set_cursor(79, 2);
+  console_set_attribute(0x4F);
+  console_write("WRAP");  // two cells on row 2, two on row 3
+  console_hide_cursor();
+  const uint16_t hidden = cursor_shape();
+  console_normal_cursor();
+  const uint16_t normal = cursor_shape();
+  print_cells(19, 1, 5);
+  print_cells(79, 2, 2);
+  print_cells(1, 3, 2);
+  print("HIDDEN=");
+  print_hex(hidden, 4);
+  print(" NORMAL=");
+  print_hex(normal, 4);
+  print("\r\n");
+  console_restore_mode();
+  print_cells(20, 1, 1);
+  return 0;
+}
+
+int count_cells(int argc, char* argv[]) {
+  uint8_t wanted = 0;
+  for (const char* digit = argc >= 3 ? argv[2] : ""; *digit >= '0' && *digit <= '9'; ++digit) {
+    wanted = static_cast<uint8_t>(wanted * 10 + (*digit - '0'));
+  }
+  uint16_t count = 0;
+  for (uint16_t cell = 0; cell < screen_cells; ++cell) {
+    if (far_peek_byte(colour_text_segment, static_cast<uint16_t>(cell * 2)) == wanted) ++count;
+  }
+  print_hex(count, 4);
+  print("\r\n");
+  return 0;
+}
+
 void send(const char* text) {
   for (; *text != '\0'; ++text) {
     while ((port_in(uart_base + 5) & 0x20) == 0) {
@@ -157,7 +228,9 @@ int main(int argc, char* argv[]) {
   if (argc >= 2 && same_word(argv[1], "ARGS")) return show_arguments(argc, argv);
   if (argc >= 2 && same_word(argv[1], "STATE")) return show_state();
   if (argc >= 2 && same_word(argv[1], "KEYS")) return type_keys(argc, argv);
+  if (argc >= 2 && same_word(argv[1], "SCREEN")) return draw_on_screen();
+  if (argc >= 2 && same_word(argv[1], "COUNT")) return count_cells(argc, argv);
   if (argc >= 2 && same_word(argv[1], "SERIAL")) return talk_over_serial();
-  print("PROBE ARGS|STATE|KEYS|SERIAL\r\n");
+  print("PROBE ARGS|STATE|KEYS|SCREEN|COUNT|SERIAL\r\n");
   return 255;
 }

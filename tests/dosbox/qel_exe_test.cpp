@@ -267,10 +267,14 @@ TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
 
   const std::string out = run.dos.file("OUT.TXT");
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 0) << out;
-  for (const char* line : {"  Transmitting Loader...\r\n", "  Transmitting Modem Code...\r\n",
+  for (const char* line : {"  Transmitting Loader...\r\n",
                            "\r\nWAITING FOR MODEM TO RESET...\r\n", "Now running configuration file...\r\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
   }
+  // The bar, then its 50 blocks: DOS function 06h writes to standard output, redirected here too.
+  const std::string bar = "  Transmitting Modem Code...\r\n  " + std::string(50, '\xB0') + std::string(50, '\b') +
+                          std::string(50, '\xDB') + "\r\n  Modem Calculating CRC...\r\n";
+  EXPECT_NE(out.find(bar), std::string::npos) << out;
   const std::string last_line = "  Modem reports successful download!\r\n";
   ASSERT_GE(out.size(), last_line.size()) << out;
   EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
