@@ -4,9 +4,9 @@
 #include "qel/control/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/machine.h"
+#include "qel/serial/byte_queue.h"
 #include "qel/serial/countdowns.h"
 #include "qel/serial/serial_port.h"
-#include "qel/serial/byte_queue.h"
 
 const uint8_t wake_sequence[10] = {QEL_WAKE_SEQUENCE};
 const uint8_t wake_replies[3] = {QEL_WAKE_REPLIES};
@@ -23,6 +23,7 @@ const uint8_t probe = 'Q';
 const uint8_t probe_divisor = 6;  // 19200 bit/s
 const uint8_t echo_divisor = 12;  // 9600 bit/s
 const uint8_t country_any = 0xE2;
+const uint8_t refusal = 0x00;
 const int16_t platform_table[] = {13, 12, 2, 5, 9};
 const int16_t country_table[] = {0};
 
@@ -40,6 +41,15 @@ bool receive_in_window(uint8_t& byte) {
 bool is_wake_reply(uint8_t byte) {
   for (uint8_t reply : wake_replies) {
     if (byte == reply) return true;
+  }
+  return false;
+}
+
+// Skips whatever comes before a wake reply; false when the window closed first.
+bool await_wake_reply() {
+  uint8_t byte;
+  while (receive_in_window(byte)) {
+    if (is_wake_reply(byte)) return true;
   }
   return false;
 }
@@ -73,14 +83,10 @@ int16_t fail_at_window_end() {
 }  // namespace
 
 int16_t boot_handshake(uint8_t stage, uint8_t command) {
-  uint8_t wake_reply;
-  uint8_t identification[ID_BYTES];
-
   timeout_ticks = handshake_window_ticks;
   send(wake_sequence, sizeof wake_sequence);
   // The probe follows even when the window closed here; its echo then fails at once.
-  while (receive_in_window(wake_reply) && !is_wake_reply(wake_reply)) {
-  }
+  await_wake_reply();
 
   const uint8_t chosen_divisor = settings.divisor;
   switch_divisor(probe_divisor);
@@ -97,6 +103,7 @@ int16_t boot_handshake(uint8_t stage, uint8_t command) {
   switch_divisor(chosen_divisor);
 
   // An identification cut short by the window decides nothing and gets no answer.
+  uint8_t identification[ID_BYTES];
   for (uint8_t& byte : identification) {
     if (!receive_in_window(byte)) return STATUS_HANDSHAKE_FAILED;
   }
@@ -116,7 +123,7 @@ int16_t boot_handshake(uint8_t stage, uint8_t command) {
     send(announcement, sizeof announcement);
     return STATUS_HANDSHAKE_COMPLETE;
   }
-  send_byte(0x00);
+  send_byte(refusal);
   if (!platform_ok) return STATUS_BAD_PLATFORM;
   if (!country_ok) return STATUS_BAD_COUNTRY;
   return STATUS_HANDSHAKE_FAILED;
