@@ -51,12 +51,13 @@ using modem_sim::FaultKind;
 
 const uint8_t irq3_bit = 0x08;
 
-int run_qel(std::vector<std::string> arguments) {
+int run_qel(std::vector<std::string> arguments, const std::string& keys = "") {
   arguments.insert(arguments.begin(), "qel");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   doubles::reset();
+  doubles::queue_keys(keys);
   hooks_at_message.clear();
   return qel_main(static_cast<int>(arguments.size()), argv.data());
 }
@@ -162,6 +163,7 @@ struct FailureCase {
   int exit_status;
   bool machine_taken;
   modem_sim::Micros erase_time = 1000000;
+  std::string keys = "";
 };
 
 // Cases show by name in test listings.
@@ -179,7 +181,7 @@ TEST_P(FailureTable, EndsWithItsMessageAndGivesTheMachineBack) {
   Bench bench(config);
   watched = &bench.pc();
   const MachineHooks before = hooks_of(bench.pc());
-  EXPECT_EQ(run_qel(c.arguments), c.exit_status);
+  EXPECT_EQ(run_qel(c.arguments, c.keys), c.exit_status);
   EXPECT_TRUE(ends_with(doubles::standard_output, c.last_text)) << doubles::standard_output;
   // The script runs after a successful download only.
   EXPECT_EQ(bench.report().command_lines.empty(), c.exit_status != 0);
@@ -206,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"rejected_option", {"/c=9", "/b=19200"}, no_fault, "  ERROR(09) Unsupported COM port\n", 9, false},
         FailureCase{"usage", {"/?"}, no_fault, "                  qel /c=3 /i=2 <cr>\n\n OK\n", 3, false},
+        FailureCase{"no_at_the_prompt", {}, no_fault,
+                    "                  qel /c=3 /i=2 <cr>\n\n", 1, false, 1000000, "xN"},
+        FailureCase{"yes_at_the_prompt", {}, no_fault, "  Modem reports successful download!\n", 0, true, 1000000,
+                    "y"},
         FailureCase{"silent_modem", {"/Q"}, fault(FaultKind::kSilence, 1), "  ERROR(15) Handshake failed\n", 15, true},
         FailureCase{"wrong_probe_answer", {"/P"}, fault(FaultKind::kWrongProbeAnswer, 1),
                     "  ERROR(15) Handshake failed\n", 15, true},
