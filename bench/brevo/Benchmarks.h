@@ -1,0 +1,28 @@
+#pragma once
+// The benchmark families of brevo_bench, registered under "<kind>/<faces>/<what>".
+
+#include "Shapes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+// Every benchmark runs a fixed number of times, enough for `faceBudget` faces in all (at least once):
+// each run of a stage starts with reading the object and the stages before it, untimed, which
+// would otherwise make the library's own choice of run count take far longer than what is timed.
+benchmark::IterationCount RunsFor(int faces, long faceBudget);
+
+// Per case: reading, each mesh stage, writing, and the whole conversion in process.
+void RegisterStageBenchmarks(const std::vector<ShapeCase>& cases, long faceBudget);
+
+// Per case, as "process/<kind>/<faces>/brevo", ".../assimp_info" and ".../assimp_info_raw": whole
+// program runs, brevo on the Imagine file and `assimp info` (with its default processing, and with
+// -r, none) on the same mesh as binary PLY.
+void RegisterProcessBenchmarks(const std::vector<ShapeCase>& cases, const std::string& assimp, long faceBudget);
+
+// The "min" statistic over repetitions: on a shared machine the least disturbed run is the figure.
+double Least(const std::vector<double>& values);
+
+// Time per face, the figure every family reports beside the time per run.
+void CountPerFace(benchmark::State& state, int faces);

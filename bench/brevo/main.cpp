@@ -1,0 +1,81 @@
+// brevo_bench: time per face of every conversion step and of the whole conversion, over generated
+// objects of each shape from 1 000 faces to the format's limit.
+//
+//   brevo_bench [--assimp=PATH] [--faces=N] [Google Benchmark flags]
+//
+// With --assimp, the largest object of each shape is also converted by the brevo program and
+// loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
+// often enough to handle N faces in all (default 2 000 000), and at least once.
+
+#include "Benchmarks.h"
+#include "Shapes.h"
+
+#include "Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cfenv>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char assimpFlag[] = "--assimp=";
+constexpr char facesFlag[] = "--faces=";
+
+// The text behind `flag` when the argument starts with it, else null.
+const char* FlagValue(const char* argument, const char* flag) {
+    const std::size_t length = std::strlen(flag);
+    return std::strncmp(argument, flag, length) == 0 ? argument + length : nullptr;
+}
+
+// The last (largest) case of each kind.
+std::vector<ShapeCase> LargestOfEachKind(const std::vector<ShapeCase>& cases) {
+    std::vector<ShapeCase> largest;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (i + 1 == cases.size() || cases[i + 1].kind != cases[i].kind) {
+            largest.push_back(cases[i]);
+        }
+    }
+    return largest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the program sets it: round to nearest, every exception masked.
+    std::fesetenv(FE_DFL_ENV);
+
+    std::string assimp;
+    long faceBudget = 2000000;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (const char* path = FlagValue(argv[i], assimpFlag)) {
+            assimp = path;
+        } else if (const char* faces = FlagValue(argv[i], facesFlag)) {
+            faceBudget = std::strtol(faces, nullptr, 10);
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    int remaining = static_cast<int>(arguments.size());
+    benchmark::Initialize(&remaining, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(remaining, arguments.data())) {
+        return 1;
+    }
+
+    // The steps' progress lines would bury the figures.
+    Stream* silence = OpenFile("/dev/null", "w");
+    RedirectConsole(silence, silence);
+
+    const std::vector<ShapeCase> cases = BenchmarkCases();
+    RegisterStageBenchmarks(cases, faceBudget);
+    if (!assimp.empty()) {
+        RegisterProcessBenchmarks(LargestOfEachKind(cases), assimp, faceBudget);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RedirectConsole(nullptr, nullptr);
+    CloseFile(silence);
+    return 0;
+}
