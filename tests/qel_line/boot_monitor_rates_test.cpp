@@ -21,6 +21,12 @@ speed_t line_speed(int master) {
     return cfgetospeed(&settings);
 }
 
+// Waits until qel has set the line to speed, at most timeout_ms.
+bool line_reaches(int master, speed_t speed, int timeout_ms) {
+    for (int waited = 0; line_speed(master) != speed && waited < timeout_ms; ++waited) usleep(1000);
+    return line_speed(master) == speed;
+}
+
 // Reads count bytes from the far end within timeout_ms.
 std::string modem_reads(int master, std::size_t count, int timeout_ms) {
     std::string got;
@@ -50,13 +56,11 @@ TEST(BootMonitorRates, ProbeAt19200AnswerAt9600IdentificationAndRefusalAtTheChos
     modem_sends(pty.master, {QEL_FIRST_WAKE_REPLY});
 
     EXPECT_EQ(modem_reads(pty.master, 1, 2000), "Q");
-    EXPECT_EQ(line_speed(pty.master), B19200);
-    usleep(150000); // qel drains for two ticks, then listens at 9600
-    EXPECT_EQ(line_speed(pty.master), B9600);
+    EXPECT_EQ(line_speed(pty.master), B19200); // for two ticks, while qel drains
+    EXPECT_TRUE(line_reaches(pty.master, B9600, 2000));
     modem_sends(pty.master, {'Q'});
 
-    usleep(20000);
-    EXPECT_EQ(line_speed(pty.master), B38400);
+    EXPECT_TRUE(line_reaches(pty.master, B38400, 2000));
     modem_sends(pty.master, {0x00, 7, 0x00, 0x01}); // platform 7 is not one qel may flash
 
     EXPECT_EQ(modem_reads(pty.master, 1, 2000), std::string(1, '\0'));

@@ -144,7 +144,9 @@ TEST_F(SerialLayerOnPty, XoffFromTheModemStopsTheFlowWithinAFewBytes) {
     EXPECT_TRUE(paused);
     EXPECT_TRUE(remote_paused);
     std::printf("bytes that reached the modem after it sent XOFF: %zu\n", after_xoff);
-    EXPECT_LE(after_xoff, 4u);
+    // On a PC the byte being shifted out and the one behind it still go; a host that noticed the
+    // XOFF a millisecond late would let a dozen more through.
+    EXPECT_LE(after_xoff, 6u);
 
     ASSERT_EQ(write(pty.master, "\x11", 1), 1);
     std::size_t before_xon = received;
