@@ -98,10 +98,10 @@ void HostLinePeer::lose(pc::Micros now, const char* what) {
     outgoing_.clear();
 }
 
-void HostLinePeer::drain(int timeout_ms) {
+void HostLinePeer::drain(pc::Micros now, int timeout_ms) {
     if (!host_) return;
     for (int waited = 0; !outgoing_.empty() && waited < timeout_ms; ++waited) {
-        write_outgoing(0);
+        write_outgoing(now);
         if (!outgoing_.empty()) {
             pollfd wait{host_->descriptor(), POLLOUT, 0};
             ::poll(&wait, 1, 1);

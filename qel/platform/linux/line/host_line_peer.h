@@ -41,7 +41,7 @@ public:
     void mark_readable() { readable_ = true; }
 
     // Writes what is still held and waits, at most timeout_ms, until the host has sent it.
-    void drain(int timeout_ms);
+    void drain(pc::Micros now, int timeout_ms);
     // The most bytes seen waiting in the host's output queue after a write (sampled).
     std::size_t most_queued() const { return most_queued_; }
 

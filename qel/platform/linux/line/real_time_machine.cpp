@@ -53,7 +53,7 @@ void RealTimeMachine::finish() {
         // The holding register and the shift register: at most two frames at the current rate.
         pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
         pc_->idle_until(pc_->now() + 2 * frame + frame / 2);
-        peer_->drain(drain_timeout_ms);
+        peer_->drain(clock_.now(), drain_timeout_ms);
         trace_.event(clock_.now(), "closed; at most " + std::to_string(peer_->most_queued()) +
                                        " bytes waited in the host's output queue");
         clock_.on_pass(nullptr);
