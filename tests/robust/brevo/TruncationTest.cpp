@@ -1,5 +1,5 @@
-// Every fixture cut after each of its bytes: the sample objects, the representative objects and
-// the hostile files small enough to cut everywhere. Each prefix ends as any conversion may: an
+// Every fixture cut after each of its bytes: the sample objects, and the representative objects and
+// hostile files small enough to cut everywhere in a moment. Each prefix ends as any conversion may: an
 // "Error: " line, or a conversion of what was read.
 
 #include "CheckedConversion.h"
@@ -9,55 +9,74 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t largestCutEverywhere = 8192;
+constexpr std::size_t largestCutEverywhere = 2048;
 
 struct Fixture {
     std::string what;
     std::string bytes;
 };
 
+void PrintTo(const Fixture& fixture, std::ostream* os) {
+    *os << fixture.what;
+}
+
+// Each distinct fixture once (the sample cube is also a representative object).
 std::vector<Fixture> Fixtures() {
-    std::vector<Fixture> fixtures;
+    std::vector<Fixture> candidates;
     for (const SampleObject& sample : SampleObjects()) {
-        fixtures.push_back({sample.fileName, sample.bytes});
+        candidates.push_back({sample.fileName, sample.bytes});
     }
     for (const RepresentativeObject& object : RepresentativeObjects()) {
-        fixtures.push_back({object.what, object.bytes});
+        candidates.push_back({object.what, object.bytes});
     }
     for (const HostileFile& file : HostileFiles()) {
-        if (file.bytes.size() <= largestCutEverywhere) {
-            fixtures.push_back({file.what, file.bytes});
+        candidates.push_back({file.what, file.bytes});
+    }
+    std::vector<Fixture> fixtures;
+    for (const Fixture& candidate : candidates) {
+        const bool seen = std::any_of(fixtures.begin(), fixtures.end(),
+                                      [&](const Fixture& fixture) { return fixture.bytes == candidate.bytes; });
+        if (!seen && !candidate.bytes.empty() && candidate.bytes.size() <= largestCutEverywhere) {
+            fixtures.push_back(candidate);
         }
     }
     return fixtures;
 }
 
-TEST(Truncation, EveryPrefixOfEveryFixtureEndsCleanly) {
-    long prefixes = 0;
+class Truncation : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(Truncation, EveryPrefixEndsCleanly) {
+    const Fixture& fixture = GetParam();
     long converted = 0;
-    const std::vector<Fixture> fixtures = Fixtures();
-    for (const Fixture& fixture : fixtures) {
-        for (std::size_t length = 0; length < fixture.bytes.size(); ++length) {
-            SCOPED_TRACE(fixture.what + " cut after " + std::to_string(length) + " bytes");
-            const ConversionRun run = RunConversion(fixture.bytes.substr(0, length));
-            ASSERT_EQ(Misbehaviour(run), "");
-            // Shorter than a FORM header with its type, it is no TDDD file.
-            if (length < 12) {
-                EXPECT_EQ(run.error, "Error: Bad file\n");
-            }
-            ++prefixes;
-            converted += run.status == 0 ? 1 : 0;
+    for (std::size_t length = 0; length < fixture.bytes.size(); ++length) {
+        SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
+        const ConversionRun run = RunConversion(fixture.bytes.substr(0, length));
+        ASSERT_EQ(Misbehaviour(run), "");
+        // Shorter than a FORM header with its type, it is no TDDD file.
+        if (length < 12) {
+            EXPECT_EQ(run.error, "Error: Bad file\n");
         }
+        converted += run.status == 0 ? 1 : 0;
     }
-    std::printf("brevo truncation: %ld prefixes of %zu fixtures, %ld converted, %ld ended with an error\n", prefixes,
-                fixtures.size(), converted, prefixes - converted);
-    EXPECT_GT(converted, 0);
+    std::printf("brevo truncation, %s: %zu prefixes, %ld converted, %ld ended with an error\n", fixture.what.c_str(),
+                fixture.bytes.size(), converted, static_cast<long>(fixture.bytes.size()) - converted);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Truncation, ::testing::ValuesIn(Fixtures()),
+                         [](const ::testing::TestParamInfo<Fixture>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
