@@ -147,8 +147,9 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
 
 // A run against modem-sim: the simulator with the options, DOSBox with the commands.
 struct SimulatedRun {
+  static constexpr const char* report_name = "MODEM.JSN";  // in the session folder, so it goes with it
   DosboxSession dos;
-  std::string report_path = dos.directory() + "/report.json";
+  std::string report_path = dos.directory() + "/" + report_name;
   ModemSimProcess modem;
   int modem_exit = -1;
 
@@ -168,15 +169,7 @@ struct SimulatedRun {
     return finished;
   }
 
-  std::string report() const {
-    std::FILE* file = std::fopen(report_path.c_str(), "rb");
-    if (file == nullptr) return {};
-    std::string text;
-    char buffer[4096];
-    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, count);
-    std::fclose(file);
-    return text;
-  }
+  std::string report() const { return dos.file(report_name); }
 };
 
 // The simulator checks the images byte for byte, and its flash keeps up with the line (see the
