@@ -69,7 +69,7 @@ void send_script() {
       return;
     }
     const uint16_t length = text_length(line);
-    if (length == 0) continue;
+    if (length == 0) continue;  // the line begins with a zero byte: nothing of it can be sent
     const bool ends_line = line[length - 1] == line_end;
     if (ends_line) line[length - 1] = static_cast<char>(carriage_return);
     if (!send_text(line, length)) return;
