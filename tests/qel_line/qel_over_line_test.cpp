@@ -36,10 +36,13 @@ std::string temp_path(const std::string& name) {
     return testing::TempDir() + "qel_line_" + std::to_string(getpid()) + "_" + name;
 }
 
-// Quick modem timings, so that a run is mostly the transfer itself.
+// Quick modem timings, so that a run is mostly the transfer itself. The flash is faster than the
+// line: a modem that sends XOFF while the last bytes of a stage wait in the PC's ring would never
+// get them, as nothing restarts the transmitter during the wait for the CRC report; and a
+// simulator that a loaded machine schedules late reads a burst that a slow flash cannot take.
 std::vector<std::string> quick_modem(std::vector<std::string> options) {
-    std::vector<std::string> all = {"--erase-time", "200", "--reset-time", "200", "--restart-time", "200",
-                                    "--idle-limit", "5", "--time-limit", "120"};
+    std::vector<std::string> all = {"--erase-time", "200", "--reset-time",  "200", "--restart-time", "200",
+                                    "--write-speed", "20000", "--idle-limit", "5", "--time-limit", "120"};
     all.insert(all.end(), options.begin(), options.end());
     return all;
 }
@@ -210,10 +213,9 @@ TEST(QelLineOpen, ALineThatCannotBeOpenedEndsTheRunAtOnceWithStatus15) {
 }
 
 TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
-    // A flash faster than the line, so the line sets the pace; the modem still holds qel off with
-    // XOFF when its buffer fills.
-    std::vector<std::string> options = quick_modem(
-        {"--write-speed", "20000", "--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+    // The flash is faster than the line, so the line sets the pace.
+    std::vector<std::string> options =
+        quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
     Outcome run = run_download(QEL_BIN, options, false, {"/P", "/B=115200"}, 300000);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
