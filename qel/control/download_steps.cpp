@@ -49,6 +49,8 @@ bool look_for_modem(uint8_t stage, uint8_t command) {
   if (!receive_report(erase_report_ticks)) return false;
   if (settings.verbose) print_status(status);
   receive_report(erase_report_ticks);
+  // An erase report that reads as a finished download must not end the run as one.
+  if (status == STATUS_DOWNLOAD_OK) status = STATUS_UNEXPECTED_REPORT;
   return status == STATUS_ERASED;
 }
 

@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "  ERROR(27) Modem reports block erase error\n", 27, true},
         FailureCase{"erase_error_second", {"/Q"}, fault(FaultKind::kEraseReport, 2, 29),
                     "  ERROR(29) Modem reports bad programming voltage\n", 29, true},
+        FailureCase{"erase_report_reads_as_success", {"/Q"}, fault(FaultKind::kEraseReport, 2, 20),
+                    "  ERROR(31) Unknown message encountered\n\n", 32, true},
         FailureCase{"erase_never_reported", {"/Q"}, no_fault, "  ERROR(13) Modem not responding\n", 13, true, 70000000},
         FailureCase{"xoff_for_ever", {"/P"}, fault(FaultKind::kXoffForever, 2, 0, 100000),
                     "  ERROR(13) Modem not responding\n", 13, true},
