@@ -1,0 +1,170 @@
+// Whole qel runs in virtual time against the simulated modem, each with one fault on the line drawn
+// at random: noise in either direction, stray report bytes, XOFF pauses short and long, a modem that
+// stops at some byte. Each run must end as the rules say for what happened, a success with both
+// images intact on the modem's flash, and in every case with the machine given back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qel/control/qel_main.h"
+#include "qel/control/status.h"
+#include "qel/control/tests/download_bench.h"
+#include "qel/platform/doubles/platform_doubles.h"
+#include "tests/robust/qel/fault_draw.h"
+#include "tests/robust/qel/faulty_line.h"
+
+namespace {
+
+using robust::LineFault;
+using robust::LineFaultKind;
+
+const char script[] = "AT&F\nAT&W\n";
+const uint32_t script_bytes = 10;  // both lines with a carriage return for the line end
+const uint32_t echo_bytes = 22;    // each line echoed, then "\r\nOK\r\n"
+const uint64_t default_seed = 1;
+const uint64_t default_runs = 120;
+// Far beyond the longest run the rules allow: a minute and a half for a download, a minute of erase
+// wait, half a minute of pause.
+const pc::Micros hang_limit = 15ull * 60 * 1000000;
+// A modem that pauses the PC itself does not time the silence out meanwhile.
+const modem_sim::Micros pausing_modem_gap_limit = 60000000;
+
+uint64_t from_environment(const char* name, uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : fallback;
+}
+
+// The vectors and the interrupt mask that the download takes over.
+struct MachineHooks {
+  FarPointer uart;
+  FarPointer timer;
+  FarPointer keyboard;
+  uint8_t mask;
+
+  bool operator==(const MachineHooks& other) const {
+    return uart == other.uart && timer == other.timer && keyboard == other.keyboard && mask == other.mask;
+  }
+};
+
+MachineHooks hooks_of(pc::EmulatedPc& machine) {
+  return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09),
+          machine.pic().read(pc::Pic8259::mask_port)};
+}
+
+// Address to byte for every data byte of a raw-byte Intel HEX stream.
+std::map<uint32_t, uint8_t> data_of(const std::vector<uint8_t>& image) {
+  std::map<uint32_t, uint8_t> data;
+  uint32_t base = 0;
+  for (size_t at = 0; at + 5 <= image.size();) {
+    const uint8_t length = image[at];
+    const uint32_t offset = static_cast<uint32_t>(image[at + 1] << 8 | image[at + 2]);
+    const uint8_t type = image[at + 3];
+    if (type == 0x00) {
+      for (uint8_t i = 0; i < length; ++i) data[base + ((offset + i) & 0xFFFF)] = image[at + 4 + i];
+    } else if (type == 0x02) {
+      base = static_cast<uint32_t>(image[at + 4] << 8 | image[at + 5]) * 16;
+    }
+    at += 5u + length;
+  }
+  return data;
+}
+
+std::map<uint32_t, uint8_t> data_of(const modem_sim::Flash& flash) {
+  std::map<uint32_t, uint8_t> data;
+  for (const modem_sim::FlashExtent& extent : flash.extents()) {
+    for (size_t i = 0; i < extent.bytes.size(); ++i) data[extent.address + static_cast<uint32_t>(i)] = extent.bytes[i];
+  }
+  return data;
+}
+
+bool images_intact(const modem_sim::Report& report) {
+  return report.stages.size() == 2 && report.stages[0].final_report == STATUS_DOWNLOAD_OK &&
+         report.stages[1].final_report == STATUS_DOWNLOAD_OK &&
+         data_of(report.stages[0].flash) == data_of(loader_bytes()) &&
+         data_of(report.stages[1].flash) == data_of(modem_code_bytes());
+}
+
+int run_qel(const char* option) {
+  std::string program = "qel";
+  std::string argument = option;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  return qel_main(2, argv);
+}
+
+const char* kind_name(LineFaultKind kind) {
+  switch (kind) {
+    case LineFaultKind::kNoiseToModem:
+      return "noise to the modem";
+    case LineFaultKind::kNoiseToPc:
+      return "noise to the PC";
+    case LineFaultKind::kStrayByte:
+      return "stray byte";
+    case LineFaultKind::kXoffPause:
+      return "XOFF pause";
+    case LineFaultKind::kModemStops:
+      return "modem stops";
+  }
+  return "?";
+}
+
+TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
+  const uint64_t seed = from_environment("QEL_FAULT_SEED", default_seed);
+  const uint64_t runs = from_environment("QEL_FAULT_RUNS", default_runs);
+  const robust::Conversation conversation{
+      {static_cast<uint32_t>(loader_bytes().size()), static_cast<uint32_t>(modem_code_bytes().size())},
+      script_bytes,
+      echo_bytes};
+  ScopedDirectory directory;
+  directory.write("qmb.cfg", script);
+
+  std::map<int16_t, unsigned> runs_per_status;
+  std::map<std::string, unsigned> runs_per_kind;
+  unsigned successes = 0;
+  for (uint64_t run = 0; run < runs; ++run) {
+    std::mt19937_64 random(seed * 1000003u + run);
+    const LineFault fault = robust::draw_fault(random, conversation);
+    const std::string name = "run " + std::to_string(run) + " of seed " + std::to_string(seed) + ", " +
+                             robust::describe(fault);
+    SCOPED_TRACE(name);
+
+    modem_sim::Config config = modem_expecting_images();
+    if (fault.kind == LineFaultKind::kXoffPause) config.gap_limit = pausing_modem_gap_limit;
+    pc::VirtualClock clock;
+    robust::FaultyLine line(config, fault, hang_limit, name);
+    pc::EmulatedPc machine(clock, line);
+    pc::ActivePc active(machine);
+    reset_program_state();
+    doubles::reset();
+    const MachineHooks before = hooks_of(machine);
+
+    // Quiet and verbose runs alternate, so the progress bar is drawn under faults too.
+    const int exit_status = run_qel(run % 2 == 0 ? "/Q" : "/P");
+
+    const int16_t expected = robust::expected_status(fault, line.strike(), line.report(), conversation.images);
+    EXPECT_TRUE(line.strike().happened || fault.kind == LineFaultKind::kModemStops) << "the fault never struck";
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(exit_status, robust::exit_status_for(expected));
+    EXPECT_TRUE(hooks_of(machine) == before) << "vectors or interrupt mask not given back";
+    if (expected == STATUS_DOWNLOAD_OK) {
+      EXPECT_TRUE(images_intact(line.report())) << "the flash does not hold both images";
+      EXPECT_TRUE(line.report().violations.empty()) << line.report().violations.front();
+      ++successes;
+    }
+    ++runs_per_status[status];
+    ++runs_per_kind[kind_name(fault.kind)];
+    if (::testing::Test::HasFailure()) break;
+  }
+
+  std::printf("qel fault matrix, seed %llu: %llu runs, %u of them successful downloads with both images intact\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(runs), successes);
+  for (const auto& [kind, count] : runs_per_kind) std::printf("  fault %-20s %4u runs\n", kind.c_str(), count);
+  for (const auto& [code, count] : runs_per_status) {
+    std::printf("  final status %3d (exit %3d) %4u runs\n", code, robust::exit_status_for(code), count);
+  }
+}
+
+}  // namespace
