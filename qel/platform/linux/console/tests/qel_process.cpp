@@ -12,7 +12,8 @@
 
 namespace {
 
-const int patience_milliseconds = 5000;
+// Generous: the machine may be loaded by a parallel, sanitized test run.
+const int patience_milliseconds = 20000;
 
 [[noreturn]] void exec_qel(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
@@ -96,8 +97,10 @@ bool QelOnTerminal::read_some(int milliseconds) {
   return true;
 }
 
-bool QelOnTerminal::wait_for(const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_milliseconds);
+bool QelOnTerminal::wait_for(const std::string& text) { return wait_for(text, patience_milliseconds); }
+
+bool QelOnTerminal::wait_for(const std::string& text, int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (output_.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     read_some(50);

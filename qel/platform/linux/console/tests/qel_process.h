@@ -21,8 +21,9 @@ class QelOnTerminal {
   QelOnTerminal(const QelOnTerminal&) = delete;
   QelOnTerminal& operator=(const QelOnTerminal&) = delete;
 
-  // Reads until the output contains the text; false after a few seconds without it.
+  // Reads until the output contains the text; false after the patience (or the given time) without it.
   bool wait_for(const std::string& text);
+  bool wait_for(const std::string& text, int milliseconds);
   void type(const std::string& keys);
   // The exit status, once the program has ended (reading what is left of its output).
   int finish();

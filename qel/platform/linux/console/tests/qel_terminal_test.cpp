@@ -70,8 +70,14 @@ TEST(QelTerminalTest, CtrlCDiscardsTheKeysAndTheProgramGoesOn) {
   QelOnTerminal qel({});
   ASSERT_TRUE(qel.wait_for(prompt));
   qel.type("\x03");
-  qel.type("n");
-  ASSERT_TRUE(qel.wait_for("Download Aborted by User"));
+  // The break discards the keys waiting when it is handled, so an answer typed right behind it may go
+  // too: offer it until the prompt takes it.
+  bool answered = false;
+  for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
+    qel.type("n");
+    answered = qel.wait_for("Download Aborted by User", 400);
+  }
+  ASSERT_TRUE(answered) << qel.output();
   EXPECT_EQ(qel.finish(), 1);
 }
 
