@@ -86,7 +86,10 @@ void DosboxSession::add_file(const std::string& dos_name, const std::string& con
   std::ofstream(fs::path(directory_) / dos_name, std::ios::binary) << contents;
 }
 
-void DosboxSession::connect_com2_to(uint16_t port) { com2_port_ = port; }
+void DosboxSession::connect_com_to(int com_number, uint16_t port) {
+  EXPECT_TRUE(com_number == 1 || com_number == 2) << "COM" << com_number;
+  if (com_number == 1 || com_number == 2) com_ports_[com_number - 1] = port;
+}
 
 void DosboxSession::command(const std::string& line) { batch_.push_back(line); }
 
@@ -120,11 +123,14 @@ bool DosboxSession::run(int timeout_seconds) {
          << "[cpu]\ncore=normal\ncputype=386\ncycles=max\n"
          << "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
          << "[sblaster]\nsbtype=none\n[gus]\ngus=false\n[midi]\nmpu401=none\nmididevice=none\n"
-         << "[serial]\nserial1=disabled\n";
-    if (com2_port_ != 0) {
-      conf << "serial2=nullmodem server:127.0.0.1 port:" << com2_port_ << " transparent:1\n";
-    } else {
-      conf << "serial2=disabled\n";
+         << "[serial]\n";
+    for (int com = 1; com <= 2; ++com) {
+      conf << "serial" << com << "=";
+      if (com_ports_[com - 1] != 0) {
+        conf << "nullmodem server:127.0.0.1 port:" << com_ports_[com - 1] << " transparent:1\n";
+      } else {
+        conf << "disabled\n";
+      }
     }
     conf << "[autoexec]\nmount c \"" << directory_ << "\"\nc:\ncall RUN.BAT\nexit\n";
   }

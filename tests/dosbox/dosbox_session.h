@@ -1,5 +1,6 @@
 // Runs a batch of DOS commands in a headless DOSBox and hands back the files they wrote.
-// The session directory is drive C:. Its COM2 can be a nullmodem client of a TCP server on this host.
+// The session directory is drive C:. COM1 and COM2 can be nullmodem clients of TCP servers on this
+// host.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@ class DosboxSession {
   // Copies a host file into C:\ under the DOS name.
   void add_file_from(const std::string& dos_name, const std::string& host_path);
   void add_file(const std::string& dos_name, const std::string& contents);
-  // COM2 (0x2F8, IRQ 3) connects to 127.0.0.1:port when DOSBox starts.
-  void connect_com2_to(uint16_t port);
+  // COM1 (0x3F8, IRQ 4) or COM2 (0x2F8, IRQ 3) connects to 127.0.0.1:port when DOSBox starts.
+  void connect_com_to(int com_number, uint16_t port);
 
   // Appends a line to the batch file.
   void command(const std::string& line);
@@ -36,6 +37,6 @@ class DosboxSession {
  private:
   std::string directory_;
   std::vector<std::string> batch_;
-  int com2_port_ = 0;
+  uint16_t com_ports_[2] = {0, 0};  // COM1, COM2; 0 for none
   int recorded_ = 0;
 };

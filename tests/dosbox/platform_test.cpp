@@ -39,7 +39,7 @@ TEST(DosPlatform, TalksToATcpPeerThroughTheNullmodemAndGivesTheVectorsBack) {
   GreetingPeer peer;
   DosboxSession dos;
   dos.add_file_from("PROBE.EXE", QEL_DOS_PROBE_EXE);
-  dos.connect_com2_to(peer.port());
+  dos.connect_com_to(2, peer.port());
   dos.command("PROBE.EXE state > BEFORE.TXT");
   dos.command("PROBE.EXE serial > REPLY.TXT");
   dos.record_exit_status("STATUS.TXT");

@@ -1,7 +1,7 @@
 // PROBE.EXE: a small MS-DOS program on the platform layer that the DOSBox tests use to check the
 // layer itself and the state a program leaves behind.
 //   PROBE ARGS ...   prints each argument in brackets, exit status the argument count
-//   PROBE STATE      prints vectors 09h, 0Bh and 1Ch and the interrupt mask
+//   PROBE STATE      prints vectors 09h, 0Bh, 0Ch and 1Ch and the interrupt mask
 //   PROBE KEYS text  puts the characters into the BIOS keyboard buffer, as if typed
 //   PROBE SCREEN     draws with the console layer and reports what the video memory then holds
 //   PROBE COUNT n    prints how many cells of the screen hold the character with code n
@@ -19,6 +19,7 @@ namespace {
 
 const uint16_t uart_base = 0x2F8;
 const uint8_t uart_vector = 0x0B;
+const uint8_t com1_vector = 0x0C;
 const uint8_t uart_irq_bit = 1 << 3;
 const uint8_t timer_vector = 0x1C;
 const uint8_t keyboard_vector = 0x09;
@@ -74,6 +75,7 @@ int show_arguments(int argc, char* argv[]) {
 int show_state() {
   print_vector("INT09=", keyboard_vector);
   print_vector("INT0B=", uart_vector);
+  print_vector("INT0C=", com1_vector);
   print_vector("INT1C=", timer_vector);
   print("MASK=");
   print_hex(port_in(0x21), 2);

@@ -1,4 +1,4 @@
-// QEL.EXE end to end in DOSBox: its COM2 is a nullmodem client of a TCP peer on this host.
+// QEL.EXE end to end in DOSBox: its COM port is a nullmodem client of a TCP peer on this host.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -117,7 +117,7 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
   GreetingPeer silent_line;  // never says anything to qel
   DosboxSession dos;
   add_programs(dos);
-  dos.connect_com2_to(silent_line.port());
+  dos.connect_com_to(2, silent_line.port());
   dos.command("PROBE.EXE state > BEFORE.TXT");
   dos.command("QEL.EXE /q > OUT.TXT");
   dos.record_exit_status("STATUS.TXT");
@@ -153,9 +153,10 @@ struct SimulatedRun {
   ModemSimProcess modem;
   int modem_exit = -1;
 
-  explicit SimulatedRun(const std::vector<std::string>& options) : modem(MODEM_SIM, options, report_path) {
+  explicit SimulatedRun(const std::vector<std::string>& options, int com_number = 2)
+      : modem(MODEM_SIM, options, report_path) {
     add_programs(dos);
-    dos.connect_com2_to(modem.port());
+    dos.connect_com_to(com_number, modem.port());
   }
 
   // Runs DOSBox; after it hangs up, the simulator ends and writes its report.
@@ -181,12 +182,24 @@ std::vector<std::string> simulator_options(std::vector<std::string> options) {
   return options;
 }
 
+// On COM1, so that IRQ 4 and vector 0Ch are taken and given back too.
 TEST(QelExe, AnIncompatiblePlatformIsRefused) {
-  SimulatedRun run(simulator_options({"--platform", "7"}));
-  run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
+  SimulatedRun run(simulator_options({"--platform", "7"}), 1);
+  run.dos.command("PROBE.EXE state > BEFORE.TXT");
+  run.dos.command("QEL.EXE /q /c=1 /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
   run.dos.command(settle);
+  run.dos.command("PROBE.EXE state > AFTER.TXT");
   ASSERT_TRUE(run.run());
+  const std::string before = run.dos.file("BEFORE.TXT");
+  const std::string after = run.dos.file("AFTER.TXT");
+  for (const char* vector : {"INT09", "INT0C", "INT1C"}) {
+    ASSERT_NE(state_line(before, vector), "") << before;
+    EXPECT_EQ(state_line(after, vector), state_line(before, vector));
+  }
+  const std::string mask = state_line(after, "MASK");
+  ASSERT_EQ(mask.size(), 7u) << after;
+  EXPECT_NE(std::stoi(mask.substr(5), nullptr, 16) & 0x10, 0) << "IRQ 4 is masked again: " << mask;
   EXPECT_EQ(run.dos.file("OUT.TXT"),
             "  Looking for modem...\r\n  ERROR(16) Modem platform not compatible with QEL\r\n");
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 16);
