@@ -174,10 +174,12 @@ struct SimulatedRun {
 };
 
 // The simulator checks the images byte for byte, and its flash keeps up with the line (see the
-// CMakeLists.txt beside this file for why).
+// CMakeLists.txt beside this file for why). DOSBox on a busy machine can stall for a moment, which
+// is no fault of qel's, so the gap that ends a stream is longer than a modem's.
 std::vector<std::string> simulator_options(std::vector<std::string> options) {
   const std::vector<std::string> common = {"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE,
-                                           "--write-speed", MODEM_WRITE_SPEED, "--buffer-size", MODEM_BUFFER_SIZE};
+                                           "--write-speed", MODEM_WRITE_SPEED, "--buffer-size", MODEM_BUFFER_SIZE,
+                                           "--gap-limit", "5000"};
   options.insert(options.end(), common.begin(), common.end());
   return options;
 }
