@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "restore_on_signal.h"
+
 namespace line {
 namespace {
 
-constexpr pc::Micros quiet_for_trace = 10000;
+constexpr pc::Micros quiet_wait = 10000;
 
 } // namespace
 
@@ -28,8 +30,11 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
     }
     pc::Micros now = clock_.now();
     if (deadline <= now) return;
-    // A trace is written out while the line is quiet, not at every byte.
-    if (deadline - now >= quiet_for_trace) trace_.flush();
+    // Work that need not be done at every byte is done while the line is quiet.
+    if (deadline - now >= quiet_wait) {
+        trace_.flush();
+        restore_on_signal_keep_armed();
+    }
     clock_.wait(deadline, &watched, count);
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
 }

@@ -8,6 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "restore_on_signal.h"
+
 namespace line {
 namespace {
 
@@ -97,9 +99,12 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32
 }
 
 SerialDevice::SerialDevice(int descriptor, const termios& found, const termios& raw)
-    : HostLine(descriptor), found_(found), current_(raw) {}
+    : HostLine(descriptor), found_(found), current_(raw) {
+    restore_on_signal_arm(descriptor, found_);
+}
 
 SerialDevice::~SerialDevice() {
+    restore_on_signal_disarm();
     tcsetattr(descriptor(), TCSANOW, &found_);
     ::ioctl(descriptor(), TIOCNXCL);
 }
