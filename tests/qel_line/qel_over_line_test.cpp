@@ -1,15 +1,14 @@
 // The qel program against modem-sim in real time, over a pseudo-terminal and over TCP, and the
 // ways a line can fail to open. The build names the programs: QEL_BIN with the firmware of the
 // build, QEL_SHORT_BIN with a pair small enough for a download of a few seconds, MODEM_SIM_BIN.
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 #include <time.h>
 #include <unistd.h>
 

@@ -54,7 +54,7 @@ struct SerialLayerOnPty : testing::Test {
     // Streams bytes as the image streamers do: enqueue, kick, and while the ring is busy kick and
     // wait, calling between(), until `until`.
     template <typename Between>
-    std::size_t stream(const std::vector<uint8_t>& bytes, pc::Micros until, Between between) {
+    void stream(const std::vector<uint8_t>& bytes, pc::Micros until, Between between) {
         std::size_t sent = 0;
         while (sent < bytes.size() && now() < until) {
             if (!ring_busy()) {
@@ -66,10 +66,9 @@ struct SerialLayerOnPty : testing::Test {
             }
             between();
         }
-        return sent;
     }
 
-    // What the modem end has received, one entry per read, with the time it was read.
+    // What the modem end receives until it has been quiet for quiet_ms.
     std::string modem_reads(int quiet_ms) {
         std::string got;
         pollfd wait{pty.master, POLLIN, 0};
