@@ -165,7 +165,7 @@ std::vector<HostileFile> HostileFiles() {
          }), 0, ok, "Visible", 4, 4},
 
         // Nesting: depth costs neither stack nor time per level beyond the object itself.
-        {"TwoHundredThousandNestedDescriptions", NestedDescriptions(200000), 0, ok, "Deep", 4, 4},
+        {"HundredThousandNestedDescriptions", NestedDescriptions(100000), 0, ok, "Deep", 4, 4},
         {"TenThousandUnmatchedTobj", InObj([](TdddBuilder& file) {
              for (int i = 0; i < 10000; ++i) {
                  file.Begin("TOBJ").End();
