@@ -196,11 +196,11 @@ const std::vector<Option>& options() {
        milliseconds(&Config::reset_time)},
       {"--restart-time", "MS", "restart into the new modem code, deaf meanwhile (default 1000)",
        milliseconds(&Config::restart_time)},
-      {"--xoff-grace", "MS", "bytes arriving this soon after an XOFF was sent were in transit (default 20)",
+      {"--xoff-grace", "MS", "bytes arriving this soon after an XOFF was sent were in transit (default 100)",
        milliseconds(&Config::xoff_grace)},
-      {"--buffer-size", "BYTES", "receive buffer, XON when it has drained to a quarter (default 256)",
+      {"--buffer-size", "BYTES", "receive buffer, XON when it has drained to a quarter (default 2048)",
        count(&Config::buffer_size, 16)},
-      {"--xoff-margin", "BYTES", "XOFF when no more than this many buffer cells are free (default 8)",
+      {"--xoff-margin", "BYTES", "XOFF when no more than this many buffer cells are free (default 1024)",
        count(&Config::xoff_margin, 1)},
       {"--write-speed", "BYTES", "bytes written to flash per second, draining the buffer (default 4000)",
        count(&Config::write_speed, 1)},
@@ -243,7 +243,11 @@ const std::vector<Option>& options() {
 ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   ProgramOptions& o = parsed.options;
-  o.config.xoff_grace = 20000;
+  // In real time the pseudo-terminal or socket and the scheduler hold bytes back and release them in
+  // bursts; the XOFF margin and the grace must cover what is on its way when an XOFF leaves.
+  o.config.buffer_size = 2048;
+  o.config.xoff_margin = 1024;
+  o.config.xoff_grace = 100000;
   bool fault_byte_given = false;
   bool fault_count_given = false;
   bool replies_given = false;
