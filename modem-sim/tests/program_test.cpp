@@ -56,9 +56,18 @@ class Program {
     }
   }
   const std::string& first_line() const { return first_line_; }
-  int wait() {
+  // The exit status, or -1 when the program had to be killed after the limit.
+  int wait(int limit_seconds = 30) {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    for (int waited_ms = 0; waitpid(pid_, &status, WNOHANG) != pid_; waited_ms += 10) {
+      if (waited_ms >= limit_seconds * 1000) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return -1;
+      }
+      usleep(10000);
+    }
     waited_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -180,10 +189,10 @@ TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {
 TEST(ProgramTest, RefusesABadCommandLine) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{}, {"--pty", "--fault", "meltdown"}, {"--pty", "--platform", "256"},
-                                             {"--listen", "nowhere"}, {"--pty", "--buffer-size", "8"}, {"--pty", "--xoff-margin", "256"},
+                                             {"--listen", "nowhere"}, {"--pty", "--buffer-size", "8"}, {"--pty", "--buffer-size", "64", "--xoff-margin", "64"},
                                              {"--pty", "--wake-reply", "0x07"}, {"--pty", "--trace"}}) {
     Program program(arguments);
-    EXPECT_EQ(program.wait(), 2) << (arguments.empty() ? "" : arguments.back());
+    EXPECT_EQ(program.wait(5), 2) << (arguments.empty() ? "" : arguments.back());
   }
 }
 
