@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,14 +148,15 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
 
 // A run against modem-sim: the simulator with the options, DOSBox with the commands.
 struct SimulatedRun {
-  static constexpr const char* report_name = "MODEM.JSN";  // in the session folder, so it goes with it
+  // In the session folder, so that they go with it.
+  static constexpr const char* report_name = "MODEM.JSN";
+  static constexpr const char* trace_name = "TRACE.TXT";
   DosboxSession dos;
-  std::string report_path = dos.directory() + "/" + report_name;
   ModemSimProcess modem;
   int modem_exit = -1;
 
-  explicit SimulatedRun(const std::vector<std::string>& options, int com_number = 2)
-      : modem(MODEM_SIM, options, report_path) {
+  explicit SimulatedRun(std::vector<std::string> options, int com_number = 2)
+      : modem(MODEM_SIM, traced(options, dos.directory() + "/" + trace_name), dos.directory() + "/" + report_name) {
     add_programs(dos);
     dos.connect_com_to(com_number, modem.port());
   }
@@ -171,6 +173,12 @@ struct SimulatedRun {
   }
 
   std::string report() const { return dos.file(report_name); }
+  std::string trace() const { return dos.file(trace_name); }
+
+  static std::vector<std::string> traced(std::vector<std::string> options, const std::string& path) {
+    options.insert(options.end(), {"--trace", path});
+    return options;
+  }
 };
 
 // The simulator checks the images byte for byte, and its flash keeps up with the line (see the
@@ -209,9 +217,45 @@ TEST(QelExe, AnIncompatiblePlatformIsRefused) {
   EXPECT_NE(report.find("\"refused\": true"), std::string::npos) << report;
 }
 
+// Bytes the PC sent after the modem's first byte `reply` (hex), from a modem-sim trace whose lines
+// read "SECONDS < HEX" for the PC and "SECONDS > HEX" for the modem; -1 when the modem never sent it.
+long bytes_sent_after(const std::string& trace, const std::string& reply) {
+  std::istringstream lines(trace);
+  std::string seconds, direction, byte;
+  long after = -1;
+  while (lines >> seconds >> direction >> byte) {
+    if (after < 0 && direction == ">" && byte == reply) after = 0;
+    else if (after >= 0 && direction == "<") ++after;
+    lines.ignore(1 << 20, '\n');
+  }
+  return after;
+}
+
+// Seconds from the first to the last of `count` bytes the PC sent after the bytes `command` (hex,
+// as the trace writes them); negative when the trace has no such stream.
+double stream_seconds(const std::string& trace, const std::vector<std::string>& command, long count) {
+  std::istringstream lines(trace);
+  std::string seconds, direction, byte;
+  size_t matched = 0;
+  long streamed = -1;
+  double first = 0;
+  while (lines >> seconds >> direction >> byte) {
+    lines.ignore(1 << 20, '\n');
+    if (direction != "<") continue;
+    if (streamed < 0) {
+      matched = byte == command[matched] ? matched + 1 : (byte == command[0] ? 1 : 0);
+      if (matched == command.size()) streamed = 0;
+      continue;
+    }
+    if (streamed == 0) first = std::stod(seconds);
+    if (++streamed == count) return std::stod(seconds) - first;
+  }
+  return -1;
+}
+
 TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
-  SimulatedRun run(simulator_options(
-      {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"}));
+  SimulatedRun run(simulator_options({"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25",
+                                      "--fault-count", "20000"}));
   run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
   run.dos.command(settle);
@@ -232,10 +276,12 @@ TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   ASSERT_EQ(stages.size(), 2u) << report;
   EXPECT_EQ(json_number(report, "final_report", stages[0]), 20);
   // The stream stopped at the report. What was on its way meanwhile still arrives: the ring's few
-  // bytes and DOSBox's nullmodem packets (about 12 ms each way, some 140 bytes at 115200 bit/s).
-  const long sent = json_number(report, "bytes", stages[1]);
-  EXPECT_GE(sent, 20000);
-  EXPECT_LT(sent, 20000 + 2000) << report;
+  // bytes and at most a couple of DOSBox's nullmodem packets (about 12 ms, some 140 bytes at
+  // 115200 bit/s, each), against the 300000 bytes that were still to come.
+  const long late = bytes_sent_after(run.trace(), "19");
+  std::printf("Bytes that reached the modem after its report 25: %ld\n", late);
+  EXPECT_GE(late, 0);
+  EXPECT_LT(late, 300);
 }
 
 TEST(QelExe, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt) {
@@ -300,6 +346,14 @@ TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
     EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[stage]), 0);
     EXPECT_EQ(json_number(report, "overruns", stages[stage]), 0);
   }
+  const std::string trace = run.trace();
+  const double line_seconds_per_byte = 10.0 / 115200;  // 8 data bits, start and stop bit
+  std::printf("Loader streamed in %.2f s, line minimum %.2f s\n",
+              stream_seconds(trace, {"02", "49", QEL_LOADER_GUARD_HEX}, loader_length),
+              (loader_length - 1) * line_seconds_per_byte);
+  std::printf("Modem code streamed in %.2f s, line minimum %.2f s\n",
+              stream_seconds(trace, {"04", "55", QEL_MODEM_GUARD_HEX}, static_cast<long>(modem_code_length)),
+              (modem_code_length - 1) * line_seconds_per_byte);
   std::printf("XOFF sent by the modem: %ld in the loader, %ld in the modem code\n",
               json_number(report, "xoff_sent", stages[0]), json_number(report, "xoff_sent", stages[1]));
   EXPECT_NE(report.find("\"command_lines\": [\"AT&F\", \"AT&W\"]"), std::string::npos) << report;
