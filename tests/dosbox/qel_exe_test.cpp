@@ -63,6 +63,19 @@ std::string state_line(const std::string& report, const std::string& name) {
   return report.substr(start, report.find("\r\n", start) - start);
 }
 
+// Whether PROBE STATE's report shows the IRQ masked at the interrupt controller ("MASK=B8").
+bool irq_masked(const std::string& report, int irq) {
+  const std::string mask = state_line(report, "MASK");
+  if (mask.size() != 7) return false;
+  return (std::stoi(mask.substr(5), nullptr, 16) >> irq & 1) != 0;
+}
+
+// The output's last line, with its line end.
+std::string last_line(const std::string& out) {
+  const size_t end = out.size() >= 3 ? out.rfind("\r\n", out.size() - 3) : std::string::npos;
+  return end == std::string::npos ? out : out.substr(end + 2);
+}
+
 // The batch ran "QEL.EXE /? > AGAIN.TXT" after the run under test.
 bool second_program_ran(const DosboxSession& dos) {
   return dos.file("AGAIN.TXT") == usage_text + " OK\r\n" && dos.exit_status("AGAIN_S.TXT") == 3;
@@ -139,9 +152,7 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
     ASSERT_NE(state_line(before, vector), "") << before;
     EXPECT_EQ(state_line(after, vector), state_line(before, vector));
   }
-  const std::string mask = state_line(after, "MASK");
-  ASSERT_EQ(mask.size(), 7u) << after;
-  EXPECT_NE(std::stoi(mask.substr(5), nullptr, 16) & 0x08, 0) << "IRQ 3 is masked again: " << mask;
+  EXPECT_TRUE(irq_masked(after, 3)) << after;
 
   EXPECT_TRUE(second_program_ran(dos));
 }
@@ -207,9 +218,7 @@ TEST(QelExe, AnIncompatiblePlatformIsRefused) {
     ASSERT_NE(state_line(before, vector), "") << before;
     EXPECT_EQ(state_line(after, vector), state_line(before, vector));
   }
-  const std::string mask = state_line(after, "MASK");
-  ASSERT_EQ(mask.size(), 7u) << after;
-  EXPECT_NE(std::stoi(mask.substr(5), nullptr, 16) & 0x10, 0) << "IRQ 4 is masked again: " << mask;
+  EXPECT_TRUE(irq_masked(after, 4)) << after;
   EXPECT_EQ(run.dos.file("OUT.TXT"),
             "  Looking for modem...\r\n  ERROR(16) Modem platform not compatible with QEL\r\n");
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 16);
@@ -262,14 +271,10 @@ TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   run.dos.command("PROBE.EXE state > AFTER.TXT");
   ASSERT_TRUE(run.run());
   const std::string out = run.dos.file("OUT.TXT");
-  const std::string last_line = "  ERROR(25) Modem reports bad CRC\r\n";
-  ASSERT_GE(out.size(), last_line.size()) << out;
-  EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
+  EXPECT_EQ(last_line(out), "  ERROR(25) Modem reports bad CRC\r\n") << out;
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 25);
   // The port was given back before the report: IRQ 3 is masked again.
-  const std::string mask = state_line(run.dos.file("AFTER.TXT"), "MASK");
-  ASSERT_EQ(mask.size(), 7u);
-  EXPECT_NE(std::stoi(mask.substr(5), nullptr, 16) & 0x08, 0) << mask;
+  EXPECT_TRUE(irq_masked(run.dos.file("AFTER.TXT"), 3));
 
   const std::string report = run.report();
   const std::vector<size_t> stages = stage_offsets(report);
@@ -291,9 +296,7 @@ TEST(QelExe, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt) {
   run.dos.command(settle);
   ASSERT_TRUE(run.run());
   const std::string out = run.dos.file("OUT.TXT");
-  const std::string last_line = "  ERROR(13) Modem not responding\r\n";
-  ASSERT_GE(out.size(), last_line.size()) << out;
-  EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
+  EXPECT_EQ(last_line(out), "  ERROR(13) Modem not responding\r\n") << out;
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 13);
 
   const std::string report = run.report();
@@ -329,9 +332,7 @@ TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
   const std::string bar = "  Transmitting Modem Code...\r\n  " + std::string(50, '\xB0') + std::string(50, '\b') +
                           std::string(50, '\xDB') + "\r\n  Modem Calculating CRC...\r\n";
   EXPECT_NE(out.find(bar), std::string::npos) << out;
-  const std::string last_line = "  Modem reports successful download!\r\n";
-  ASSERT_GE(out.size(), last_line.size()) << out;
-  EXPECT_EQ(out.substr(out.size() - last_line.size()), last_line) << out;
+  EXPECT_EQ(last_line(out), "  Modem reports successful download!\r\n") << out;
 
   const std::string report = run.report();
   EXPECT_EQ(run.modem_exit, 0);
