@@ -5,10 +5,10 @@
 
 // Paragraphs from the start of the load module to the program segment: a linker symbol whose
 // address is the number.
-extern "C" char __program_segment[];
+extern "C" char far_data_paragraphs[];
 
 uint8_t far_byte(uint16_t segment, uint16_t offset) {
   const uint16_t load_segment =
-      static_cast<uint16_t>(program_segment() - reinterpret_cast<uintptr_t>(__program_segment));
+      static_cast<uint16_t>(program_segment() - reinterpret_cast<uintptr_t>(far_data_paragraphs));
   return far_peek_byte(static_cast<uint16_t>(load_segment + segment), offset);
 }

@@ -41,6 +41,7 @@ SECTIONS
     . = ALIGN(16);
   }
   __program_segment = SIZEOF(.far) / 16;
+  far_data_paragraphs = __program_segment;     /* for far_byte */
 
   .text 0 : AT(HEADER_SIZE + SIZEOF(.far))
   {
