@@ -15,6 +15,9 @@ const uint16_t reset_pause_ticks = 72;
 const uint16_t timeout_after_traffic_ticks = 180;
 const uint8_t first_gap_ticks = 9;
 const uint8_t later_gap_ticks = 18;
+// A modem that never falls quiet must not keep the keyboard locked for ever: a reply ends after a
+// minute at the latest.
+const uint16_t longest_reply_ticks = 1092;
 const char line_end = '\n';
 const uint8_t carriage_return = 0x0D;
 
@@ -43,8 +46,9 @@ bool send_line_end() {
 // Echoes the reply until the line has been quiet for a gap; every byte widens the gap and the timeout.
 void collect_reply() {
   gap_ticks = first_gap_ticks;
+  delay_ticks = longest_reply_ticks;
   while (timeout_ticks != 0) {
-    if (gap_ticks == 0) {
+    if (gap_ticks == 0 || delay_ticks == 0) {
       timeout_ticks = timeout_after_traffic_ticks;
       return;
     }

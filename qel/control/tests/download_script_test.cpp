@@ -19,16 +19,21 @@ const std::string headings = "\nWAITING FOR MODEM TO RESET...\nNow running confi
 const std::string ok_reply = "\r\nOK\r\n";
 
 // A restarted modem: echoes each command byte and answers each carriage return with OK; or says
-// nothing; or stops the PC with XOFF after some bytes and never lets it go on.
+// nothing; or stops the PC with XOFF after some bytes and never lets it go on; or, after the first
+// command, goes on sending for minutes without a pause.
 class CommandModem : public pc::LinePeer {
  public:
-  enum class Mode { answer, silent, xoff_for_ever };
+  enum class Mode { answer, silent, xoff_for_ever, chatter };
   explicit CommandModem(Mode mode, size_t xoff_after = 0) : mode_(mode), xoff_after_(xoff_after) {}
 
   void receive(uint8_t byte, uint32_t, pc::Micros now) override {
     received_ += static_cast<char>(byte);
     arrivals_.push_back(now);
     if (mode_ == Mode::xoff_for_ever && received_.size() == xoff_after_) queue(XOFF);
+    if (mode_ == Mode::chatter && !chattering_) {
+      chattering_ = true;
+      chatter_ends_ = now + chatter_time;
+    }
     if (mode_ != Mode::answer) return;
     queue(byte);
     if (byte == '\r') {
@@ -36,6 +41,10 @@ class CommandModem : public pc::LinePeer {
     }
   }
   void advance(pc::Micros now, pc::LineOutput& out) override {
+    if (chattering_ && now >= next_chatter_ && now < chatter_ends_) {
+      queue('.');
+      next_chatter_ = now + chatter_interval;
+    }
     for (uint8_t byte : pending_) {
       out.send(byte, line_rate);
       last_reply_queued_ = now;
@@ -50,8 +59,14 @@ class CommandModem : public pc::LinePeer {
  private:
   void queue(uint8_t byte) { pending_.push_back(byte); }
 
+  static const pc::Micros chatter_interval = 270000;  // about 5 ticks: never a quiet gap
+  static const pc::Micros chatter_time = 200000000;
+
   Mode mode_;
   size_t xoff_after_;
+  bool chattering_ = false;
+  pc::Micros next_chatter_ = 0;
+  pc::Micros chatter_ends_ = 0;
   std::string received_;
   std::vector<pc::Micros> arrivals_;
   std::vector<uint8_t> pending_;
@@ -178,6 +193,18 @@ TEST(ConfigScript, TransmitterHeldOffEndsTheScript) {
   EXPECT_LE(script.modem_.received().size(), 4u);
   EXPECT_EQ(doubles::standard_output, headings);
   EXPECT_EQ(static_cast<uint16_t>((tx_head - tx_tail) & (TX_RING_SIZE - 1)), TX_BUSY_LIMIT);
+}
+
+// A modem that keeps sending holds each reply for a minute at most; then the next line follows.
+TEST(ConfigScript, ReplyWithoutPauseEndsAfterAMinute) {
+  ScriptRun script(CommandModem::Mode::chatter);
+  script.directory.write("qmb.cfg", "ATI\nAT&W\n");
+  script.run();
+  EXPECT_EQ(script.modem_.received(), "ATI\rAT&W\r");
+  const std::vector<pc::Micros>& arrivals = script.modem_.arrivals();
+  const double reply = in_ticks(arrivals.at(4) - arrivals.at(3));
+  EXPECT_GE(reply, 1091.0);
+  EXPECT_LE(reply, 1092.1);
 }
 
 }  // namespace
