@@ -18,7 +18,6 @@ public:
 
     // Starts a trace into path for the line shown as line_shown. On failure error holds one line.
     bool open(const std::string& path, const std::string& line_shown, std::string& error);
-    bool active() const { return file_ != nullptr; }
 
     void sent(uint64_t micros, uint8_t byte, uint32_t bit_rate);
     void received(uint64_t micros, uint8_t byte, uint32_t bit_rate);

@@ -39,7 +39,6 @@ TEST(LineTrace, UnwritableFileIsReportedAndTracesNothing) {
     EXPECT_FALSE(trace.open("/nonexistent-dir/trace.txt", "x", error));
     EXPECT_NE(error.find("/nonexistent-dir/trace.txt"), std::string::npos) << error;
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-    EXPECT_FALSE(trace.active());
     trace.sent(0, 1, 9600); // harmless
 }
 
