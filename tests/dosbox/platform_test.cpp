@@ -1,5 +1,6 @@
 // The MS-DOS platform layer on its own, with PROBE.EXE in DOSBox: start-up and command line, exit
-// status, the handler entries and the timer chain, and a real exchange over the emulated COM2.
+// status, the console against video memory, the handler entries and the timer chain, and a real
+// exchange over the emulated COM2.
 #include <gtest/gtest.h>
 
 #include "dosbox_session.h"
