@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
   std::map<int16_t, unsigned> runs_per_status;
   std::map<std::string, unsigned> runs_per_kind;
   unsigned successes = 0;
+  unsigned runs_done = 0;
   for (uint64_t run = 0; run < runs; ++run) {
     std::mt19937_64 random(seed * 1000003u + run);
     const LineFault fault = robust::draw_fault(random, conversation);
@@ -154,17 +156,28 @@ TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
       EXPECT_TRUE(line.report().violations.empty()) << line.report().violations.front();
       ++successes;
     }
+    ++runs_done;
     ++runs_per_status[status];
     ++runs_per_kind[kind_name(fault.kind)];
     if (::testing::Test::HasFailure()) break;
   }
 
-  std::printf("qel fault matrix, seed %llu: %llu runs, %u of them successful downloads with both images intact\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(runs), successes);
-  for (const auto& [kind, count] : runs_per_kind) std::printf("  fault %-20s %4u runs\n", kind.c_str(), count);
-  for (const auto& [code, count] : runs_per_status) {
-    std::printf("  final status %3d (exit %3d) %4u runs\n", code, robust::exit_status_for(code), count);
+  char text[160];
+  std::snprintf(text, sizeof text, "qel fault matrix, seed %llu: %u runs, %u successful downloads with both images intact\n",
+                static_cast<unsigned long long>(seed), runs_done, successes);
+  std::string figures = text;
+  for (const auto& [kind, count] : runs_per_kind) {
+    std::snprintf(text, sizeof text, "  fault %-20s %4u runs\n", kind.c_str(), count);
+    figures += text;
   }
+  for (const auto& [code, count] : runs_per_status) {
+    std::snprintf(text, sizeof text, "  final status %3d (exit %3d) %4u runs\n", code, robust::exit_status_for(code),
+                  count);
+    figures += text;
+  }
+  std::fputs(figures.c_str(), stdout);
+  // For scripts/fuzz-qel to show beside the fuzzers' figures.
+  std::ofstream(QEL_FAULT_MATRIX_FIGURES) << figures;
 }
 
 }  // namespace
