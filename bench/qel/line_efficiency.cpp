@@ -2,7 +2,9 @@
 // and 115200): the time the bytes need on the wire, over the time from the start of the stream to the
 // arrival of its last byte at the modem. Once with a flash faster than the line, so nothing but the
 // program can idle the line, and once with the simulator's own buffer and flash speed, whose XOFF
-// pauses set the pace when the line outruns the flash.
+// pauses set the pace when the line outruns the flash. The emulated UART sends a frame in whole
+// microseconds (87 us at 115200 bit/s, for 86.8), so the last column is against that frame time: what
+// the program itself leaves idle on the emulated line.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "qel/control/tests/download_bench.h"
 #include "qel/images/images.h"
 #include "qel/platform/doubles/platform_doubles.h"
+#include "qel/platform/linux/pc/uart8250.h"
 #include "qel/serial/byte_queue.h"
 #include "qel/serial/serial_port.h"
 
@@ -50,8 +53,10 @@ bool print_row(unsigned bit_rate, const char* modem_name, const modem_sim::Confi
     return false;
   }
   const double wire_seconds = modem_code_length * 10.0 / bit_rate;
-  std::printf("%6u  %-36s %8.2f %8.2f %9.2f %% %6u\n", bit_rate, modem_name, wire_seconds, stream.seconds,
-              100.0 * wire_seconds / stream.seconds, static_cast<unsigned>(stream.xoffs));
+  const double emulated_wire_seconds = modem_code_length * static_cast<double>(pc::frame_time(bit_rate)) / 1e6;
+  std::printf("%6u  %-36s %8.2f %8.2f %6u %9.2f %% %9.2f %%\n", bit_rate, modem_name, wire_seconds, stream.seconds,
+              static_cast<unsigned>(stream.xoffs), 100.0 * wire_seconds / stream.seconds,
+              100.0 * emulated_wire_seconds / stream.seconds);
   return true;
 }
 
@@ -78,7 +83,8 @@ int main(int argc, char** argv) {
   const modem_sim::Config default_modem = modem_expecting_images();
 
   std::printf("Modem code stage, %u bytes, in virtual time\n", static_cast<unsigned>(modem_code_length));
-  std::printf("%6s  %-36s %8s %8s %11s %6s\n", "bit/s", "modem", "wire s", "stream s", "efficiency", "XOFF");
+  std::printf("%6s  %-36s %8s %8s %6s %11s %11s\n", "bit/s", "modem", "wire s", "stream s", "XOFF", "efficiency",
+              "of emulated");
   bool complete = true;
   for (unsigned bit_rate : bit_rates) {
     complete = print_row(bit_rate, "flash faster than the line", fast_flash) && complete;
