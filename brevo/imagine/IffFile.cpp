@@ -45,6 +45,7 @@ std::int32_t IffFile::Open(const char* name) {
     error = nullptr;
     level = 0;
     chunkBytes = 8;
+    readPosition = 0;
     sizes.Clear();
     if (file == nullptr) {
         return 0;
@@ -78,8 +79,18 @@ void IffFile::LeaveChunk() {
     --level;
 }
 
+// A read past the end of the file counts its bytes as consumed but leaves the stream at the end, so
+// a move relative to the stream would land short of the chunk's end and read the same chunk again,
+// as many times as the enclosing count allows (up to a billion). The move therefore starts from
+// where reading has got to.
 void IffFile::Skip(std::int32_t n) {
-    SeekFile(file, n, 1);
+    readPosition += n;
+    if (readPosition >= 0 && readPosition <= INT32_MAX) {
+        SeekFile(file, static_cast<std::int32_t>(readPosition), 0);
+    } else {
+        // Beyond what the stream routines address: every byte there is missing.
+        SeekFile(file, 0, 2);
+    }
     Consume(n);
 }
 
@@ -89,21 +100,25 @@ void IffFile::SkipRest() {
 
 std::int32_t IffFile::ReadByte() {
     Consume(1);
+    readPosition += 1;
     return ::ReadByte(file);
 }
 
 std::int32_t IffFile::ReadWord() {
     Consume(2);
+    readPosition += 2;
     return ::ReadWord(file);
 }
 
 std::int32_t IffFile::ReadLong() {
     Consume(4);
+    readPosition += 4;
     return static_cast<std::int32_t>(::ReadLong(file));
 }
 
 std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
     Consume(n);
+    readPosition += n;
     return ::ReadBlock(file, buffer, n);
 }
 

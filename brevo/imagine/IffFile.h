@@ -82,6 +82,8 @@ public:
 
 private:
     void Consume(std::int64_t n);
+    // Reading: bytes consumed since the start of the file, those read past its end included.
+    std::int64_t readPosition = 0;
     // The header's size rounded up to even, as an unsigned 32-bit number.
     std::int64_t ReadChunkSize();
 };

@@ -104,6 +104,23 @@ TEST(IffFileRead, SkipRestMovesBackAfterReadingPastTheChunk) {
     EXPECT_EQ(iff.ReadWord(), ('c' << 8) | 'd');
 }
 
+// The missing bytes count as read although the stream stays at the end of the file; skipping back
+// from there must reach the chunk's end, not its header, which would be read again and again.
+TEST(IffFileRead, SkipRestAfterReadingPastTheEndOfTheFileReachesTheChunksEnd) {
+    IffBuilder b;
+    b.BeginForm("TEST");
+    b.Text(WithSize("SHRT", 2, "ab"));
+    TemporaryFile file(b.EndWithSize(0x7FFFFFF0).Bytes());
+    IffFile iff;
+    iff.Open(file.Path());
+    EXPECT_EQ(iff.EnterChunk(), IffId("SHRT"));
+    EXPECT_EQ(iff.ReadLong(), static_cast<std::int32_t>(('a' << 24) | ('b' << 16) | 0xFFFF));
+    EXPECT_EQ(iff.ReadLong(), -1);
+    iff.SkipRest();
+    iff.LeaveChunk();
+    EXPECT_EQ(iff.EnterChunk(), -1);
+}
+
 TEST(IffFileRead, FractsAreSixteenDotSixteen) {
     IffBuilder b;
     b.U4(0x00010000).U4(0xFFFF8000).U4(0x00000001).U4(0x7FFFFFFF);
