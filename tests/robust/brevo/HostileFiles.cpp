@@ -110,6 +110,16 @@ std::vector<HostileFile> HostileFiles() {
          1, "Error: Face 0 names edge 65535, but the object has 6 edges\n", ok, 0, 0},
         {"ColourListEndsEarly", EndsAfterCount("Colours", "CLST", 4, 3, Tetrahedron), 0, ok, "Colours", 4, 4},
 
+        {"ChunkReadPastTheEndOfTheFileInALargeDescription", [] {
+             TdddBuilder file;
+             file.BeginTddd().Begin("OBJ ").Begin("DESC");
+             file.Name("Reread");
+             file.Points(tetrahedronPoints);
+             file.Begin("EDGE").U2(6).EndWithSize(2);
+             file.EndWithSize(0x7FFFFFF0);
+             return file.End().End().Bytes();
+         }(), 1, "Error: Edge 0 names point 65535, but the object has 4 points\n", ok, 0, 0},
+
         // Sizes that lie.
         {"ChunkLargerThanItsParent", InDesc("Big", [](TdddBuilder& file) {
              file.Begin("PNTS").U2(4);
