@@ -18,9 +18,14 @@ layout="$build/generated/qel/images/image_layout.h"
 bytes=$(sed -n 's/.*modem_code_length = \([0-9]*\);.*/\1/p' "$layout")
 
 echo "Executed, x86-64 (callgrind over one check of $bytes bytes, $build/bin/qel_crc_driver):"
-valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$build/bin/qel_crc_driver" >/dev/null 2>&1
+if ! valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$build/bin/qel_crc_driver" \
+  >"$work/valgrind.log" 2>&1; then
+  cat "$work/valgrind.log" >&2
+  echo "callgrind failed (a sanitizer build does not run under valgrind)" >&2
+  exit 1
+fi
 # Self counts per function; validate_modem_code's self count is its loop.
-callgrind_annotate "$work/callgrind.out" 2>/dev/null |
+callgrind_annotate --auto=no "$work/callgrind.out" 2>/dev/null |
   awk -v bytes="$bytes" '
     /crc16_update\(unsigned char\)/            { gsub(",", "", $1); update = $1 }
     /far_byte\(unsigned short, unsigned short\)/ { gsub(",", "", $1); read = $1 }
