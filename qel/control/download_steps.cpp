@@ -19,6 +19,8 @@ const uint16_t crc_report_ticks = 108;
 const uint16_t reset_pause_ticks = 23;
 
 // Makes the modem's next byte the status; false, with status 13, when none came in time.
+// Bytes may still wait in the ring, such as the end of an image held by an XOFF: an XON only lifts
+// the pause, so the wait restarts the transmitter itself, or the modem would never get them.
 bool receive_report(uint16_t ticks) {
   timeout_ticks = ticks;
   for (;;) {
@@ -31,6 +33,7 @@ bool receive_report(uint16_t ticks) {
       status = STATUS_NOT_RESPONDING;
       return false;
     }
+    tx_kick();
     wait_here();
   }
 }

@@ -45,7 +45,11 @@ void tx_kick() {
 }
 
 bool serial_put(uint8_t byte) {
-  if (tx_waiting() + 1 > TX_BUSY_LIMIT) return false;
+  // A caller that is refused tries again; the kick lets a backlog held by XOFF drain once XON came.
+  if (tx_waiting() + 1 > TX_BUSY_LIMIT) {
+    tx_kick();
+    return false;
+  }
   tx_enqueue(byte);
   tx_kick();
   return true;

@@ -26,7 +26,8 @@ extern volatile uint16_t rx_dropped;
 bool tx_enqueue(uint8_t byte);
 // Starts the transmitter if it is idle, the modem has not paused us, and a byte waits.
 void tx_kick();
-// Queues the byte and starts the transmitter; false, with nothing queued, if the ring is busy.
+// Queues the byte and starts the transmitter; false, with nothing queued, if the ring is busy (the
+// transmitter is still started then, so that a caller that tries again sees the backlog drain).
 bool serial_put(uint8_t byte);
 // Takes the next received byte; false if none has arrived.
 bool rx_dequeue(uint8_t& byte);
