@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,17 +61,50 @@ bool Run(Step step, PolyFace& object, const Subject& subject) {
     return false;
 }
 
-using Clock = std::chrono::steady_clock;
+// The wall time of the timed part of each run, and the page faults taken in it: memory touched for
+// the first time, or again after the allocator gave it back to the system.
+class Stopwatch {
+public:
+    explicit Stopwatch(benchmark::State& state) : state(state) {}
 
-void SetIterationTime(benchmark::State& state, Clock::time_point start) {
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-}
+    void Start() {
+        faultsAtStart = PageFaults();
+        start = Clock::now();
+    }
+
+    void Stop() {
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        faults += PageFaults() - faultsAtStart;
+    }
+
+    // Time and page faults per face, beside the time per run.
+    void Report(int faces) {
+        CountPerFace(state, faces);
+        state.counters["faults_per_face"] =
+            benchmark::Counter(static_cast<double>(faults) / faces, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static long PageFaults() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    }
+
+    benchmark::State& state;
+    Clock::time_point start;
+    long faultsAtStart = 0;
+    long faults = 0;
+};
 
 // Each run reads the object afresh and takes it through the earlier steps untimed.
 void TimeStep(benchmark::State& state, const ShapeCase& shapeCase, Step step) {
     const Subject& subject = SubjectOf(shapeCase);
+    Stopwatch stopwatch(state);
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        stopwatch.Start();
         std::unique_ptr<PolyFace> object = Read(subject.tddd);
         if (object == nullptr) {
             state.SkipWithError("the object cannot be read");
@@ -83,28 +117,29 @@ void TimeStep(benchmark::State& state, const ShapeCase& shapeCase, Step step) {
             }
         }
         if (step != Step::Read) {
-            start = Clock::now();
+            stopwatch.Start();
             if (!Run(step, *object, subject)) {
                 state.SkipWithError("the step failed");
                 return;
             }
         }
-        SetIterationTime(state, start);
+        stopwatch.Stop();
     }
-    CountPerFace(state, subject.faces);
+    stopwatch.Report(subject.faces);
 }
 
 void TimeConversion(benchmark::State& state, const ShapeCase& shapeCase) {
     const Subject& subject = SubjectOf(shapeCase);
+    Stopwatch stopwatch(state);
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        stopwatch.Start();
         if (ConvertFile(subject.tddd, subject.output, nullptr) != 0) {
             state.SkipWithError("the conversion failed");
             return;
         }
-        SetIterationTime(state, start);
+        stopwatch.Stop();
     }
-    CountPerFace(state, subject.faces);
+    stopwatch.Report(subject.faces);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // brevo_bench: time per face of every conversion step and of the whole conversion, over generated
 // objects of each shape from 1 000 faces to the format's limit.
 //
-//   brevo_bench [--assimp=PATH] [--faces=N] [Google Benchmark flags]
+//   brevo_bench [--assimp=PATH] [--faces=N] [--keep-heap] [Google Benchmark flags]
 //
 // With --assimp, the largest object of each shape is also converted by the brevo program and
 // loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
-// often enough to handle N faces in all (default 2 000 000), and at least once.
+// often enough to handle N faces in all (default 2 000 000), and at least once. --keep-heap keeps
+// freed memory in the process (see KeepHeap).
 
 #include "Benchmarks.h"
 #include "Shapes.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cfenv>
+#include <malloc.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr char assimpFlag[] = "--assimp=";
 constexpr char facesFlag[] = "--faces=";
+constexpr char keepHeapFlag[] = "--keep-heap";
 
 // The text behind `flag` when the argument starts with it, else null.
 const char* FlagValue(const char* argument, const char* flag) {
@@ -40,6 +43,15 @@ std::vector<ShapeCase> LargestOfEachKind(const std::vector<ShapeCase>& cases) {
     return largest;
 }
 
+// The allocator keeps freed memory instead of giving it back to the system between runs, as it
+// already does below its trim threshold: every size then runs on memory touched before, and the
+// time per face compares the steps' own work across sizes.
+void KeepHeap() {
+    constexpr int lots = 1 << 30;
+    mallopt(M_TRIM_THRESHOLD, lots);
+    mallopt(M_MMAP_THRESHOLD, lots);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +66,8 @@ int main(int argc, char** argv) {
             assimp = path;
         } else if (const char* faces = FlagValue(argv[i], facesFlag)) {
             faceBudget = std::strtol(faces, nullptr, 10);
+        } else if (std::strcmp(argv[i], keepHeapFlag) == 0) {
+            KeepHeap();
         } else {
             arguments.push_back(argv[i]);
         }
