@@ -67,7 +67,7 @@ printf "  %-22s %8s %8s\n" "crc16_update" "$(count_in "$work/crc16_dos.o" "-M i8
   "$(count_in "$work/crc16_x64.o" "" _Z12crc16_updateh)"
 printf "  %-22s %8s %8s\n" "far_byte" "$(count_in "$work/far_byte_dos.o" "-M i8086" _Z8far_bytett)" \
   "$(count_in "$work/far_byte_x64.o" "" _Z8far_bytett)"
-printf "  %-22s %8s %8s   (the whole function; the listing follows)\n" "validate_modem_code" \
+printf "  %-22s %8s %8s   (the whole function; listings follow)\n" "validate_modem_code" \
   "$(count_in "$work/validate_dos.o" "-M i8086" _Z19validate_modem_codev)" \
   "$(count_in "$work/validate_x64.o" "" _Z19validate_modem_codev)"
 echo
@@ -76,4 +76,8 @@ objdump -d -M i8086 --no-show-raw-insn "$work/crc16_dos.o" | awk '/^[0-9a-f]+ <_
 echo
 echo "validate_modem_code as the MS-DOS build compiles it:"
 objdump -d -M i8086 --no-show-raw-insn "$work/validate_dos.o" |
+  awk '/^[0-9a-f]+ <_Z19validate_modem_codev>:/ { inside = 1 } inside && NF'
+echo
+echo "validate_modem_code for x86-64:"
+objdump -d --no-show-raw-insn "$work/validate_x64.o" |
   awk '/^[0-9a-f]+ <_Z19validate_modem_codev>:/ { inside = 1 } inside && NF'
