@@ -1,0 +1,126 @@
+// Every example of the README and the manual pages, run as a user would run it, so that none
+// goes stale. Each runs in a scratch folder that holds a copy of samples/, a link "build" to the
+// build tree and the example files of its document, with build/bin first on the PATH, HOME in the
+// scratch folder, a headless DOSBox, and "y" as the answer to any prompt. A modem example gets a
+// `modem-sim --pty` whose pseudo-terminal replaces /dev/ttyUSB0 (and ttyUSB0, DOSBox's name for
+// it), and passes only when the simulator saw both images accepted.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "command.h"
+#include "documents.h"
+#include "scratch_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Example {
+  std::string document;
+  DocBlock block;
+};
+
+std::vector<Example> runnable_examples() {
+  std::vector<Example> examples;
+  for (const Document& document : user_documents()) {
+    for (const DocBlock& block : blocks_of(document)) {
+      if (block.kind == BlockKind::Plain || block.kind == BlockKind::Modem) examples.push_back({document.name, block});
+    }
+  }
+  return examples;
+}
+
+std::vector<DocBlock> example_files_of(const std::string& document_name) {
+  std::vector<DocBlock> files;
+  for (const Document& document : user_documents()) {
+    if (document.name != document_name) continue;
+    for (const DocBlock& block : blocks_of(document)) {
+      if (block.kind == BlockKind::File) files.push_back(block);
+    }
+  }
+  return files;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class DocExample : public ::testing::TestWithParam<Example> {};
+
+TEST_P(DocExample, Runs) {
+  const Example& example = GetParam();
+  const bool modem = example.block.kind == BlockKind::Modem;
+  ScratchDirectory scratch;
+  const fs::path folder = scratch.path();
+  fs::copy(SOURCE_DIR "/samples", folder / "samples", fs::copy_options::recursive);
+  fs::create_directory_symlink(BUILD_DIR, folder / "build");
+
+  const fs::path report = folder / "modem-report.json";
+  std::unique_ptr<BackgroundProcess> modem_sim;
+  std::string pty;
+  if (modem) {
+    modem_sim = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()}, (folder / "modem-sim.out").string());
+    pty = wait_for_first_line((folder / "modem-sim.out").string(), 10);
+    ASSERT_EQ(pty.rfind("/dev/", 0), 0u) << "modem-sim gave no pseudo-terminal: " << pty;
+  }
+  // A user's device becomes the simulator's pseudo-terminal: its path, or its name under /dev.
+  auto on_this_machine = [&](std::string text) {
+    return modem ? replaced(replaced(text, "/dev/ttyUSB0", pty), "ttyUSB0", pty.substr(5)) : text;
+  };
+  for (const DocBlock& file : example_files_of(example.document)) {
+    std::string contents = on_this_machine(file.text);
+    // A headless DOSBox session ends when its batch ends.
+    if (contents.find("[autoexec]") != std::string::npos) contents += "exit\n";
+    std::ofstream(folder / file.argument, std::ios::binary) << contents;
+  }
+
+  CommandOptions options;
+  options.directory = folder.string();
+  options.environment = {"PATH=" BUILD_DIR "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin"),
+                         "HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  options.input = "y";
+  options.timeout_seconds = 240;
+  const std::string script = on_this_machine(example.block.text);
+  const CommandResult run = run_command({"bash", "-e", "-o", "pipefail", "-c", script}, options);
+  EXPECT_FALSE(run.timed_out) << script;
+  EXPECT_EQ(run.exit_status, 0) << script << "\n" << run.output;
+
+  if (modem) {
+    EXPECT_EQ(modem_sim->wait(30), 0) << read_file(folder / "modem-sim.out");
+    const std::string seen = read_file(report);
+    EXPECT_EQ(count_of(seen, "\"accepted\": true"), 2u) << seen.substr(0, 2000);
+    EXPECT_EQ(count_of(seen, "\"final_report\": 20"), 2u) << seen.substr(0, 2000);
+  }
+}
+
+std::string example_name(const ::testing::TestParamInfo<Example>& info) {
+  std::string name;
+  for (char c : info.param.document) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name + "_line_" + std::to_string(info.param.block.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserDocuments, DocExample, ::testing::ValuesIn(runnable_examples()), example_name);
+
+}  // namespace
