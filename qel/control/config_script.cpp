@@ -58,6 +58,8 @@ void collect_reply() {
       gap_ticks = later_gap_ticks;
       timeout_ticks = timeout_after_traffic_ticks;
     }
+    // The line's last bytes may still be queued: after an XOFF and XON only a kick sends them.
+    tx_kick();
     wait_here();
   }
 }

@@ -128,4 +128,28 @@ TEST(DownloadFlowRestart, ScriptLineCompletesAcrossXoffAndXon) {
   EXPECT_GT(modem.received().front().time, reset_pause + 1000000);
 }
 
+TEST(DownloadFlowRestart, LastScriptLineLeavesWhenTheXonComesDuringItsReply) {
+  ScopedDirectory directory;
+  directory.write("qmb.cfg", "AT&F\n");
+  pc::VirtualClock clock;
+  pc::ScriptedPeer modem;
+  pc::EmulatedPc machine(clock, modem);
+  pc::ActivePc active(machine);
+  reset_program_state();
+  doubles::reset();
+  serial_open();
+  xon_xoff = true;
+  // The whole line is queued behind the XOFF; the XON comes while the runner listens for the reply.
+  const pc::Micros reset_pause = 72 * 54925;
+  const pc::Micros xon_time = reset_pause + 200000;
+  modem.send_at(0, XOFF, line_rate);
+  modem.send_at(xon_time, XON, line_rate);
+
+  run_config_script();
+
+  const std::vector<uint8_t> received = modem.received_bytes();
+  ASSERT_EQ(std::string(received.begin(), received.end()), "AT&F\r");
+  EXPECT_GT(modem.received().front().time, xon_time);
+}
+
 }  // namespace
