@@ -55,16 +55,6 @@ private:
     Stream* stream;
 };
 
-// The text after the last line break (or carriage return) of `text` that ends with a line feed.
-std::string LastLine(std::string text) {
-    if (text.empty() || text.back() != '\n') {
-        return std::string();
-    }
-    text.pop_back();
-    const std::size_t lastBreak = text.find_last_of("\n\r");
-    return lastBreak == std::string::npos ? text : text.substr(lastBreak + 1);
-}
-
 std::string WrittenProblem(const ConversionRun& run) {
     if (!run.error.empty()) {
         return "succeeded but wrote to standard error: " + run.error;
@@ -92,7 +82,7 @@ std::string FailureProblem(const ConversionRun& run) {
         }
         return run.created ? "reported an error but created the output" : std::string();
     }
-    const std::string last = LastLine(run.output);
+    const std::string last = LastOutputLine(run);
     bool stageFailed = false;
     for (const char* line : stageFailures) {
         stageFailed = stageFailed || last == line;
@@ -107,6 +97,16 @@ std::string FailureProblem(const ConversionRun& run) {
 }
 
 }  // namespace
+
+std::string LastOutputLine(const ConversionRun& run) {
+    std::string text = run.output;
+    if (text.empty() || text.back() != '\n') {
+        return std::string();
+    }
+    text.pop_back();
+    const std::size_t lastBreak = text.find_last_of("\n\r");
+    return lastBreak == std::string::npos ? text : text.substr(lastBreak + 1);
+}
 
 ConversionRun RunConversion(const std::string& input, const char* prefix, long failingAllocation) {
     MemoryFile in;

@@ -26,5 +26,9 @@ ConversionRun RunConversion(const std::string& input, const char* prefix = nullp
 // Nothing may stay allocated in any case.
 std::string Misbehaviour(const ConversionRun& run);
 
+// The last line of standard output without its line feed, from after any carriage return in it
+// (progress lines end in one); empty unless the output ends with a line feed.
+std::string LastOutputLine(const ConversionRun& run);
+
 // The 12-byte LightWave form without chunks that a failed mesh stage leaves.
 extern const std::string EmptyLightWaveForm;

@@ -24,8 +24,7 @@ std::string FailureMessage(const ConversionRun& run) {
     if (!run.error.empty()) {
         return run.error.substr(0, run.error.size() - 1);
     }
-    const std::size_t lastBreak = run.output.find_last_of("\n\r", run.output.size() - 2);
-    return run.output.substr(lastBreak + 1, run.output.size() - lastBreak - 2);
+    return LastOutputLine(run);
 }
 
 class AllocationFailure : public ::testing::TestWithParam<RepresentativeObject> {};
