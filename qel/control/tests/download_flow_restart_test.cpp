@@ -103,11 +103,22 @@ INSTANTIATE_TEST_SUITE_P(DownloadFlowRestart, LoaderEndHeldOff, ::testing::Range
                            return std::to_string(info.param) + "_bytes_before_the_end";
                          });
 
-// The modem holds the line off before the script starts and lets it go while the first line is
-// half queued; the runner, offering its next byte, gets the rest of the script out.
-TEST(DownloadFlowRestart, ScriptLineCompletesAcrossXoffAndXon) {
+// The modem holds the line off before the script starts and lets it go later: either while the first
+// line is half queued (the runner, offering its next byte, gets the rest out) or while the whole line
+// waits behind the XOFF and the runner listens for the reply (it must kick the line's tail out).
+struct HeldScript {
+  const char* name;
+  const char* script;
+  pc::Micros xon_after_reset_pause;
+  const char* expected;
+};
+
+class ScriptHeldOff : public ::testing::TestWithParam<HeldScript> {};
+
+TEST_P(ScriptHeldOff, EveryByteLeavesAfterTheXon) {
+  const HeldScript& held = GetParam();
   ScopedDirectory directory;
-  directory.write("qmb.cfg", "ATDT0123456789012345\nAT&W\n");
+  directory.write("qmb.cfg", held.script);
   pc::VirtualClock clock;
   pc::ScriptedPeer modem;
   pc::EmulatedPc machine(clock, modem);
@@ -117,39 +128,23 @@ TEST(DownloadFlowRestart, ScriptLineCompletesAcrossXoffAndXon) {
   serial_open();
   xon_xoff = true;
   const pc::Micros reset_pause = 72 * 54925;  // the runner waits this long before its first byte
+  const pc::Micros xon_time = reset_pause + held.xon_after_reset_pause;
   modem.send_at(0, XOFF, line_rate);
-  modem.send_at(reset_pause + 1000000, XON, line_rate);
+  modem.send_at(xon_time, XON, line_rate);
 
   run_config_script();
   machine.idle_until(machine.now() + 100000);
 
   const std::vector<uint8_t> received = modem.received_bytes();
-  ASSERT_EQ(std::string(received.begin(), received.end()), "ATDT0123456789012345\rAT&W\r");
-  EXPECT_GT(modem.received().front().time, reset_pause + 1000000);
-}
-
-TEST(DownloadFlowRestart, LastScriptLineLeavesWhenTheXonComesDuringItsReply) {
-  ScopedDirectory directory;
-  directory.write("qmb.cfg", "AT&F\n");
-  pc::VirtualClock clock;
-  pc::ScriptedPeer modem;
-  pc::EmulatedPc machine(clock, modem);
-  pc::ActivePc active(machine);
-  reset_program_state();
-  doubles::reset();
-  serial_open();
-  xon_xoff = true;
-  // The whole line is queued behind the XOFF; the XON comes while the runner listens for the reply.
-  const pc::Micros reset_pause = 72 * 54925;
-  const pc::Micros xon_time = reset_pause + 200000;
-  modem.send_at(0, XOFF, line_rate);
-  modem.send_at(xon_time, XON, line_rate);
-
-  run_config_script();
-
-  const std::vector<uint8_t> received = modem.received_bytes();
-  ASSERT_EQ(std::string(received.begin(), received.end()), "AT&F\r");
+  ASSERT_EQ(std::string(received.begin(), received.end()), held.expected);
   EXPECT_GT(modem.received().front().time, xon_time);
 }
+
+INSTANTIATE_TEST_SUITE_P(DownloadFlowRestart, ScriptHeldOff,
+                         ::testing::Values(HeldScript{"xon_while_a_line_is_offered", "ATDT0123456789012345\nAT&W\n",
+                                                      1000000, "ATDT0123456789012345\rAT&W\r"},
+                                           HeldScript{"xon_while_the_reply_is_awaited", "AT&F\n", 200000,
+                                                      "AT&F\r"}),
+                         [](const ::testing::TestParamInfo<HeldScript>& info) { return info.param.name; });
 
 }  // namespace
