@@ -25,6 +25,9 @@ struct Example {
   DocBlock block;
 };
 
+// Where the example is, for gtest's listing of the test.
+void PrintTo(const Example& example, std::ostream* out) { *out << example.document << ":" << example.block.line; }
+
 std::vector<Example> runnable_examples() {
   std::vector<Example> examples;
   for (const Document& document : user_documents()) {
@@ -81,7 +84,9 @@ TEST_P(DocExample, Runs) {
   std::string pty;
   if (modem) {
     modem_sim = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()}, (folder / "modem-sim.out").string());
+        // Its flash keeps up with the line, so that an example takes the half minute of the line.
+        std::vector<std::string>{MODEM_SIM, "--pty", "--write-speed", "20000", "--report", report.string()},
+        (folder / "modem-sim.out").string());
     pty = wait_for_first_line((folder / "modem-sim.out").string(), 10);
     ASSERT_EQ(pty.rfind("/dev/", 0), 0u) << "modem-sim gave no pseudo-terminal: " << pty;
   }
