@@ -74,6 +74,9 @@ class DocExample : public ::testing::TestWithParam<Example> {};
 TEST_P(DocExample, Runs) {
   const Example& example = GetParam();
   const bool modem = example.block.kind == BlockKind::Modem;
+  if (!HAVE_QEL_EXE && example.block.text.find("dosbox") != std::string::npos) {
+    GTEST_SKIP() << "QEL.EXE is not built with this compiler";
+  }
   ScratchDirectory scratch;
   const fs::path folder = scratch.path();
   fs::copy(SOURCE_DIR "/samples", folder / "samples", fs::copy_options::recursive);
