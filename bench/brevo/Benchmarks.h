@@ -13,16 +13,11 @@
 // would otherwise make the library's own choice of run count take far longer than what is timed.
 benchmark::IterationCount RunsFor(int faces, long faceBudget);
 
-// Per case: reading, each mesh stage, writing, and the whole conversion in process.
+// Per case: reading, each mesh stage, writing, and the whole conversion in process; and the direction
+// check done by scanning all triangles once per part, to compare the one-pass check with.
 void RegisterStageBenchmarks(const std::vector<ShapeCase>& cases, long faceBudget);
 
 // Per case, as "process/<kind>/<faces>/brevo", ".../assimp_info" and ".../assimp_info_raw": whole
 // program runs, brevo on the Imagine file and `assimp info` (with its default processing, and with
 // -r, none) on the same mesh as binary PLY.
 void RegisterProcessBenchmarks(const std::vector<ShapeCase>& cases, const std::string& assimp, long faceBudget);
-
-// The "min" statistic over repetitions: on a shared machine the least disturbed run is the figure.
-double Least(const std::vector<double>& values);
-
-// Time per face, the figure every family reports beside the time per run.
-void CountPerFace(benchmark::State& state, int faces);

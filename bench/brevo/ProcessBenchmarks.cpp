@@ -1,9 +1,9 @@
 #include "Benchmarks.h"
+#include "Stopwatch.h"
 #include "Subjects.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,16 +39,16 @@ bool RunProgram(const std::vector<std::string>& arguments) {
 }
 
 void TimeProgram(benchmark::State& state, const Subject* subject, std::vector<std::string> arguments) {
-    using Clock = std::chrono::steady_clock;
+    Stopwatch stopwatch(state);
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        stopwatch.Start();
         if (!RunProgram(arguments)) {
             state.SkipWithError(("the run of " + arguments[0] + " failed").c_str());
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        stopwatch.Stop();
     }
-    CountPerFace(state, subject->faces);
+    stopwatch.Report(subject->faces);
 }
 
 }  // namespace

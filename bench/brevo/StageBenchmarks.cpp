@@ -1,4 +1,5 @@
 #include "Benchmarks.h"
+#include "Stopwatch.h"
 #include "Subjects.h"
 
 #include "ConvertFile.h"
@@ -13,15 +14,21 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
-// The steps of one conversion, in the order they run.
-enum class Step { Read, BuildTopology, ClassifyClosure, AlignNormals, CheckDirections, MergeFace, Write };
+// The steps of one conversion, in the order they run, and in place of CheckDirections, the same
+// check done by scanning the whole triangle list once per part, as the program first did it: the
+// figure it is measured against.
+enum class Step { Read, BuildTopology, ClassifyClosure, AlignNormals, CheckDirections, MergeFace, Write, ScanEachPart };
 
-const char* const stepNames[] = {"Read",         "BuildTopology", "ClassifyClosure", "AlignNormals",
-                                 "CheckDirections", "MergeFace",  "Write"};
+const char* const stepNames[] = {"Read",      "BuildTopology", "ClassifyClosure", "AlignNormals", "CheckDirections",
+                                 "MergeFace", "Write",         "CheckDirectionsByScanningEachPart"};
+
+// The steps that run, untimed, before `step`.
+int StepsBefore(Step step) {
+    return static_cast<int>(step == Step::ScanEachPart ? Step::CheckDirections : step);
+}
 
 std::unique_ptr<PolyFace> Read(const char* path) {
     ImagineLoader loader;
@@ -46,6 +53,14 @@ bool Run(Step step, PolyFace& object, const Subject& subject) {
         return true;
     case Step::MergeFace:
         return object.MergeFace().error == nullptr;
+    case Step::ScanEachPart:
+        object.ComputeNormals();
+        for (std::int32_t p = 0; p < object.partCount; ++p) {
+            if (!object.CheckPartDirection(p)) {
+                object.FlipPart(p);
+            }
+        }
+        return true;
     case Step::Write: {
         // A writer whose file cannot be created runs nothing, so it can write the object that the
         // earlier steps prepared here, and only the writing is timed.
@@ -61,44 +76,6 @@ bool Run(Step step, PolyFace& object, const Subject& subject) {
     return false;
 }
 
-// The wall time of the timed part of each run, and the page faults taken in it: memory touched for
-// the first time, or again after the allocator gave it back to the system.
-class Stopwatch {
-public:
-    explicit Stopwatch(benchmark::State& state) : state(state) {}
-
-    void Start() {
-        faultsAtStart = PageFaults();
-        start = Clock::now();
-    }
-
-    void Stop() {
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        faults += PageFaults() - faultsAtStart;
-    }
-
-    // Time and page faults per face, beside the time per run.
-    void Report(int faces) {
-        CountPerFace(state, faces);
-        state.counters["faults_per_face"] =
-            benchmark::Counter(static_cast<double>(faults) / faces, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    static long PageFaults() {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt + usage.ru_majflt;
-    }
-
-    benchmark::State& state;
-    Clock::time_point start;
-    long faultsAtStart = 0;
-    long faults = 0;
-};
-
 // Each run reads the object afresh and takes it through the earlier steps untimed.
 void TimeStep(benchmark::State& state, const ShapeCase& shapeCase, Step step) {
     const Subject& subject = SubjectOf(shapeCase);
@@ -110,7 +87,7 @@ void TimeStep(benchmark::State& state, const ShapeCase& shapeCase, Step step) {
             state.SkipWithError("the object cannot be read");
             return;
         }
-        for (int earlier = 0; earlier < static_cast<int>(step); ++earlier) {
+        for (int earlier = 0; earlier < StepsBefore(step); ++earlier) {
             if (!Run(static_cast<Step>(earlier), *object, subject)) {
                 state.SkipWithError("an earlier step failed");
                 return;
@@ -148,16 +125,6 @@ benchmark::IterationCount RunsFor(int faces, long faceBudget) {
     return std::max<benchmark::IterationCount>(1, faceBudget / faces);
 }
 
-double Least(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-void CountPerFace(benchmark::State& state, int faces) {
-    state.counters["faces"] = faces;
-    state.counters["per_face"] =
-        benchmark::Counter(faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void RegisterStageBenchmarks(const std::vector<ShapeCase>& cases, long faceBudget) {
     for (const ShapeCase& shapeCase : cases) {
         const benchmark::IterationCount runs = RunsFor(shapeCase.faces, faceBudget);
@@ -170,6 +137,13 @@ void RegisterStageBenchmarks(const std::vector<ShapeCase>& cases, long faceBudge
                 ->ComputeStatistics("min", Least)
                 ->Unit(benchmark::kMicrosecond);
         }
+        // Parts x triangles: one run is plenty for the separate parts, and takes long enough.
+        benchmark::RegisterBenchmark((prefix + stepNames[static_cast<int>(Step::ScanEachPart)]).c_str(), TimeStep,
+                                     shapeCase, Step::ScanEachPart)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->ComputeStatistics("min", Least)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((prefix + "Conversion").c_str(), TimeConversion, shapeCase)
             ->UseManualTime()
             ->Iterations(runs)
