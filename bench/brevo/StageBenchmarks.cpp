@@ -17,9 +17,9 @@
 
 namespace {
 
-// The steps of one conversion, in the order they run, and in place of CheckDirections, the same
-// check done by scanning the whole triangle list once per part, as the program first did it: the
-// figure it is measured against.
+// The steps of one conversion, in the order they run, and in place of CheckDirections the same check
+// in its plain form, scanning the whole triangle list once per part (parts x triangles): the figure
+// the one-pass check is measured against.
 enum class Step { Read, BuildTopology, ClassifyClosure, AlignNormals, CheckDirections, MergeFace, Write, ScanEachPart };
 
 const char* const stepNames[] = {"Read",      "BuildTopology", "ClassifyClosure", "AlignNormals", "CheckDirections",
