@@ -10,6 +10,8 @@ const uint32_t handshake_bytes = kImageStart;
 // meets it still streaming.
 const uint32_t streaming_margin = 40;
 const pc::Micros longest_short_pause = 9500000;
+// Short of the verdict's wait of 108 ticks (5.9 s), with the modem's checking time after the pause.
+const pc::Micros longest_pause_before_verdict = 5000000;
 const pc::Micros shortest_long_pause = 10300000;
 const pc::Micros longest_long_pause = 30000000;
 
@@ -36,6 +38,13 @@ class Draw {
         break;
       case LineFaultKind::kXoffPause:
         f.part = part(3, 5, 2);
+        if (f.part != 3 && chance(25)) {
+          // The last bytes still wait in the ring, held, while the PC may wait for the verdict; the
+          // few behind the one the modem took may be in the UART already and go out all the same.
+          f.position = handshake_bytes + c_.images.of_part(f.part) - 6 - below(8);
+          f.delay = chance(50) ? between(20000, longest_pause_before_verdict) : between(shortest_long_pause, longest_long_pause);
+          break;
+        }
         f.position = f.part == 3 ? below(c_.script_bytes) : image_byte(f.part, streaming_margin);
         f.delay = chance(50) ? between(20000, longest_short_pause) : between(shortest_long_pause, longest_long_pause);
         break;

@@ -115,6 +115,8 @@ const char* kind_name(LineFaultKind kind) {
 TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
   const uint64_t seed = from_environment("QEL_FAULT_SEED", default_seed);
   const uint64_t runs = from_environment("QEL_FAULT_RUNS", default_runs);
+  // To repeat one run of a seed: its number here, and 1 run.
+  const uint64_t first = from_environment("QEL_FAULT_FIRST", 0);
   const robust::Conversation conversation{
       {static_cast<uint32_t>(loader_bytes().size()), static_cast<uint32_t>(modem_code_bytes().size())},
       script_bytes,
@@ -126,7 +128,7 @@ TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
   std::map<std::string, unsigned> runs_per_kind;
   unsigned successes = 0;
   unsigned runs_done = 0;
-  for (uint64_t run = 0; run < runs; ++run) {
+  for (uint64_t run = first; run < first + runs; ++run) {
     std::mt19937_64 random(seed * 1000003u + run);
     const LineFault fault = robust::draw_fault(random, conversation);
     const std::string name = "run " + std::to_string(run) + " of seed " + std::to_string(seed) + ", " +

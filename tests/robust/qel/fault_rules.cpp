@@ -15,8 +15,13 @@ const int16_t unexpected_report = 32;
 const uint8_t any_country = 0xE2;
 const int16_t platforms[] = {13, 12, 2, 5, 9};
 const int16_t country = 0;
-// 180 ticks of 65536 / 1193182 s.
-const pc::Micros stall_limit = 9886000;
+// 180 and 108 ticks of 65536 / 1193182 s, less one for the first tick, which may come at once.
+const pc::Micros stall_limit = 9831000;
+const pc::Micros verdict_limit = 5877000;
+// The modem drains its buffer (a quarter of a second at most) and checks the image after the XON.
+const pc::Micros checking_time = 300000;
+// Bytes the PC may have queued beyond the one the modem has just taken.
+const uint32_t queued_ahead = 12;
 
 // While the image streams, the modem's error reports end it as they are, any other byte as 32.
 int16_t as_stream_report(uint8_t byte) {
@@ -77,6 +82,13 @@ int16_t stray_byte(const LineFault& fault, const ImageSizes& sizes) {
   return as_stream_report(fault.byte);
 }
 
+// How long the PC lets an XOFF hold it: the stall limit while it streams; near the end of the image
+// the verdict's wait may be the one that runs, and the modem still needs the held bytes and its check.
+pc::Micros pause_limit(const LineFault& fault, const ImageSizes& sizes) {
+  const bool near_the_end = fault.position + queued_ahead >= kImageStart + sizes.of_part(fault.part);
+  return near_the_end ? verdict_limit - checking_time : stall_limit;
+}
+
 }  // namespace
 
 bool is_wake_reply(uint8_t byte) {
@@ -99,7 +111,7 @@ int16_t expected_status(const LineFault& fault, const Strike& strike, const mode
     case LineFaultKind::kStrayByte:
       return stray_byte(fault, sizes);
     case LineFaultKind::kXoffPause:
-      return fault.delay > stall_limit ? not_responding : download_ok;
+      return fault.delay > pause_limit(fault, sizes) ? not_responding : download_ok;
     case LineFaultKind::kModemStops:
       // Without a whole identification the handshake fails; after it every wait for the modem ends.
       return strike.modem_bytes < kErasingAt ? handshake_failed : not_responding;
