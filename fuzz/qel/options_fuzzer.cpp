@@ -51,7 +51,9 @@ void check(bool ok, const char* what, const std::string& detail = "") {
   if (!ok) fail(what, detail);
 }
 
-bool is_status_of_options(int16_t code) { return code == STATUS_CONTINUE || code == STATUS_DONE || (code >= 4 && code <= 12); }
+bool is_status_of_options(int16_t code) {
+  return code == STATUS_CONTINUE || code == STATUS_DONE || (code >= STATUS_BAD_OPTION && code <= STATUS_SYNTAX_I);
+}
 
 // The fields hold only what the tables and the grammar allow.
 void check_settings(const Settings& s, const std::string& detail) {

@@ -25,7 +25,11 @@ class Draw {
     switch (f.kind) {
       case LineFaultKind::kNoiseToModem:
         f.part = part(3, 6, 1);
-        f.position = f.part == 3 ? below(c_.script_bytes) : chance(20) ? below(handshake_bytes) : image_byte(f.part, 0);
+        if (f.part == 3) {
+          f.position = below(c_.script_bytes);
+        } else {
+          f.position = chance(20) ? below(handshake_bytes) : image_byte(f.part, 0);
+        }
         f.byte = static_cast<uint8_t>(1 + below(255));
         break;
       case LineFaultKind::kNoiseToPc:
@@ -37,16 +41,7 @@ class Draw {
         stray(f);
         break;
       case LineFaultKind::kXoffPause:
-        f.part = part(3, 5, 2);
-        if (f.part != 3 && chance(25)) {
-          // The last bytes still wait in the ring, held, while the PC may wait for the verdict; the
-          // few behind the one the modem took may be in the UART already and go out all the same.
-          f.position = handshake_bytes + c_.images.of_part(f.part) - 6 - below(8);
-          f.delay = chance(50) ? between(20000, longest_pause_before_verdict) : between(shortest_long_pause, longest_long_pause);
-          break;
-        }
-        f.position = f.part == 3 ? below(c_.script_bytes) : image_byte(f.part, streaming_margin);
-        f.delay = chance(50) ? between(20000, longest_short_pause) : between(shortest_long_pause, longest_long_pause);
+        pause(f);
         break;
       case LineFaultKind::kModemStops:
         f.position = chance(50) ? below(whole_conversation() + 1) : in_a_short_part();
@@ -75,6 +70,23 @@ class Draw {
       const uint8_t byte = static_cast<uint8_t>(below(256));
       if (byte != xon && byte != xoff) return byte;
     }
+  }
+
+  // Half of them short, half long; a quarter of those in an image come as its last bytes go out.
+  void pause(LineFault& f) {
+    f.part = part(3, 5, 2);
+    pc::Micros longest_short = longest_short_pause;
+    if (f.part == 3) {
+      f.position = below(c_.script_bytes);
+    } else if (chance(25)) {
+      // The last bytes still wait in the ring, held, while the PC may wait for the verdict; the few
+      // behind the one the modem took may be in the UART already and go out all the same.
+      f.position = handshake_bytes + c_.images.of_part(f.part) - 6 - below(8);
+      longest_short = longest_pause_before_verdict;
+    } else {
+      f.position = image_byte(f.part, streaming_margin);
+    }
+    f.delay = chance(50) ? between(20000, longest_short) : between(shortest_long_pause, longest_long_pause);
   }
 
   // Half of them are report bytes; the rest may be anything but flow control or a wake reply.

@@ -96,22 +96,6 @@ int run_qel(const char* option) {
   return qel_main(2, argv);
 }
 
-const char* kind_name(LineFaultKind kind) {
-  switch (kind) {
-    case LineFaultKind::kNoiseToModem:
-      return "noise to the modem";
-    case LineFaultKind::kNoiseToPc:
-      return "noise to the PC";
-    case LineFaultKind::kStrayByte:
-      return "stray byte";
-    case LineFaultKind::kXoffPause:
-      return "XOFF pause";
-    case LineFaultKind::kModemStops:
-      return "modem stops";
-  }
-  return "?";
-}
-
 TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
   const uint64_t seed = from_environment("QEL_FAULT_SEED", default_seed);
   const uint64_t runs = from_environment("QEL_FAULT_RUNS", default_runs);
@@ -160,12 +144,13 @@ TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
     }
     ++runs_done;
     ++runs_per_status[status];
-    ++runs_per_kind[kind_name(fault.kind)];
+    ++runs_per_kind[robust::name_of(fault.kind)];
     if (::testing::Test::HasFailure()) break;
   }
 
   char text[160];
-  std::snprintf(text, sizeof text, "qel fault matrix, seed %llu: %u runs, %u successful downloads with both images intact\n",
+  std::snprintf(text, sizeof text,
+                "qel fault matrix, seed %llu: %u runs, %u successful downloads with both images intact\n",
                 static_cast<unsigned long long>(seed), runs_done, successes);
   std::string figures = text;
   for (const auto& [kind, count] : runs_per_kind) {

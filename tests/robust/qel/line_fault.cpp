@@ -3,7 +3,6 @@
 #include <cstdio>
 
 namespace robust {
-namespace {
 
 const char* name_of(LineFaultKind kind) {
   switch (kind) {
@@ -20,8 +19,6 @@ const char* name_of(LineFaultKind kind) {
   }
   return "?";
 }
-
-}  // namespace
 
 std::string describe(const LineFault& fault) {
   char text[160];

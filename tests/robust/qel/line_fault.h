@@ -47,6 +47,8 @@ constexpr uint32_t kErasingAt = 6;
 constexpr uint32_t kErasedAt = 7;
 constexpr uint32_t kVerdictAt = 8;
 
+// The kind's name, as the figures show it.
+const char* name_of(LineFaultKind kind);
 // One line that says what the fault is, for the test's messages.
 std::string describe(const LineFault& fault);
 
