@@ -16,9 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cfenv>
-#include <malloc.h>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
