@@ -34,11 +34,17 @@ for run in $(seq "$runs"); do
     --idle-limit 5 --time-limit 600 --loader "$loader_hex" --modem-code "$modem_hex" \
     --report "$work/report.json" >"$work/modem.out" 2>&1 &
   modem_pid=$!
-  for _ in $(seq 50); do
-    [ -s "$work/modem.out" ] && break
+  # Its first whole line names the pseudo-terminal; a loaded machine may take a while to start it.
+  for _ in $(seq 300); do
+    [ "$(wc -l <"$work/modem.out")" -ge 1 ] && break
     sleep 0.1
   done
   port=$(head -1 "$work/modem.out")
+  if [ -z "$port" ]; then
+    echo "run $run: modem-sim did not name its pseudo-terminal" >&2
+    cat "$work/modem.out" >&2
+    exit 1
+  fi
 
   status=0
   QEL_PORT="$port" /usr/bin/time -f "%e %U %S" -o "$work/time" "$build/bin/qel" /P "/B=$rate" \
