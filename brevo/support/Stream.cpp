@@ -30,8 +30,10 @@ std::int32_t WriteBlock(Stream* stream, const void* buffer, std::int32_t n) {
     return static_cast<std::int32_t>(std::fwrite(buffer, 1, static_cast<std::size_t>(n), stream));
 }
 
+// brevo is single-threaded: the byte routines take the stream without locking it each time, which
+// is most of the cost of a one-byte read or write.
 std::int32_t ReadByte(Stream* stream) {
-    const int c = std::fgetc(stream);
+    const int c = getc_unlocked(stream);
     return c == EOF ? -1 : c;
 }
 
@@ -50,7 +52,7 @@ std::uint32_t ReadLong(Stream* stream) {
 }
 
 std::int32_t WriteByte(Stream* stream, std::int32_t value) {
-    const int c = std::fputc(value & 0xFF, stream);
+    const int c = putc_unlocked(value & 0xFF, stream);
     return c == EOF ? -1 : c;
 }
 
