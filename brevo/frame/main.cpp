@@ -1,4 +1,5 @@
 #include "ConvertFile.h"
+#include "Heap.h"
 #include "Text.h"
 
 #include <cfenv>
@@ -12,6 +13,7 @@ constexpr int wrongArguments = 2;
 int main(int argc, char** argv) {
     // Round to nearest with every floating-point exception masked: the results depend on it.
     std::fesetenv(FE_DFL_ENV);
+    HeapKeepFreedStorage();
 
     PutLine(StandardError(), "brevo version 1.0");
     PutLine(StandardError(), "Imagine object to LightWave object converter");

@@ -1,6 +1,8 @@
 #include "Heap.h"
 
+#include <climits>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -30,6 +32,11 @@ void HeapFree(void* block) {
     }
     --liveBlocks;
     std::free(block);
+}
+
+void HeapKeepFreedStorage() {
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_MMAP_THRESHOLD, INT_MAX);
 }
 
 void ExitProgram(int status) {

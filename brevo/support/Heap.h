@@ -11,6 +11,11 @@ void* HeapAllocate(std::size_t size);
 // Releases storage from HeapAllocate; null does nothing.
 void HeapFree(void* block);
 
+// Keeps storage freed during the run in the process instead of handing it back to the system, large
+// blocks included: each step frees records the next one allocates again, and storage handed back
+// would be faulted in afresh page by page. Called once at the start of the program.
+void HeapKeepFreedStorage();
+
 // Flushes and closes every stream and ends the process with `status`.
 [[noreturn]] void ExitProgram(int status);
 
