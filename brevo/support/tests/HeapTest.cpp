@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct Counted : HeapObject {
@@ -22,6 +26,59 @@ TEST(Heap, CountsAllocationsAndLiveBlocks) {
     HeapFree(a);
     HeapFree(b);
     HeapFree(nullptr);
+    EXPECT_EQ(HeapLiveBlocks(), live);
+}
+
+// A live block filled with a byte of its own, to show that no other block overlaps it.
+struct Filled {
+    unsigned char* bytes;
+    std::size_t size;
+    unsigned char fill;
+};
+
+Filled Fill(std::size_t size, unsigned char fill) {
+    unsigned char* bytes = static_cast<unsigned char*>(HeapAllocate(size));
+    if (bytes != nullptr) {
+        std::memset(bytes, fill, size);
+    }
+    return Filled{bytes, size, fill};
+}
+
+bool Intact(const Filled& block) {
+    for (std::size_t i = 0; i < block.size; ++i) {
+        if (block.bytes[i] != block.fill) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Small and large blocks, freed and reused in a shuffled order, across sizes that share a stride
+// and sizes on either side of a stride's end: each stays aligned as malloc's and keeps its bytes.
+TEST(Heap, BlocksStayAlignedAndSeparateWhileReused) {
+    const long live = HeapLiveBlocks();
+    std::vector<Filled> blocks;
+    std::uint32_t random = 12345;
+    for (int step = 0; step < 20000; ++step) {
+        random = random * 1103515245u + 12345u;
+        const std::size_t size = (random >> 8) % 600;
+        if (blocks.size() < 300) {
+            blocks.push_back(Fill(size, static_cast<unsigned char>(step)));
+            ASSERT_NE(blocks.back().bytes, nullptr);
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(blocks.back().bytes) % 16, 0u) << "size " << size;
+            continue;
+        }
+        Filled& victim = blocks[(random >> 4) % blocks.size()];
+        ASSERT_TRUE(Intact(victim)) << "a block of " << victim.size << " bytes was overwritten";
+        HeapFree(victim.bytes);
+        victim = Fill(size, static_cast<unsigned char>(step));
+        ASSERT_NE(victim.bytes, nullptr);
+    }
+    EXPECT_EQ(HeapLiveBlocks(), live + 300);
+    for (const Filled& block : blocks) {
+        EXPECT_TRUE(Intact(block)) << "a block of " << block.size << " bytes was overwritten";
+        HeapFree(block.bytes);
+    }
     EXPECT_EQ(HeapLiveBlocks(), live);
 }
 
