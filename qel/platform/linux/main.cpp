@@ -2,11 +2,15 @@
 #include <signal.h>
 
 #include "qel/control/qel_main.h"
+#include "qel/platform/linux/console/terminal.h"
 #include "qel/platform/linux/line/program_machine.h"
 
 int main(int argc, char** argv) {
   // A reader of the output that goes away must not end a download halfway: writes just fail.
   signal(SIGPIPE, SIG_IGN);
   line::use_program_machine();
+  // Keys are the program's from the start, as on a PC: one typed the moment the prompt appears is
+  // neither echoed by the terminal nor held back for a line end.
+  terminal_raw_input();
   return qel_main(argc, argv);
 }
