@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ void reset_program_state();
 // The embedded images as byte streams.
 std::vector<uint8_t> loader_bytes();
 std::vector<uint8_t> modem_code_bytes();
+
+// Address to byte, for every data byte of a raw-byte Intel HEX stream, and for what a stage left on
+// the simulated flash: the two compare equal when the image arrived whole.
+std::map<uint32_t, uint8_t> data_of(const std::vector<uint8_t>& image);
+std::map<uint32_t, uint8_t> data_of(const modem_sim::Flash& flash);
 
 // A modem that accepts only the embedded images, byte for byte.
 modem_sim::Config modem_expecting_images();

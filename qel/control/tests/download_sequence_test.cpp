@@ -73,33 +73,6 @@ bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Address to byte, for every data byte of a raw-byte Intel HEX stream.
-std::map<uint32_t, uint8_t> data_of(const std::vector<uint8_t>& image) {
-  std::map<uint32_t, uint8_t> data;
-  uint32_t base = 0;
-  for (size_t at = 0; at + 5 <= image.size();) {
-    const uint8_t length = image[at];
-    const uint16_t offset = static_cast<uint16_t>(image[at + 1] << 8 | image[at + 2]);
-    const uint8_t type = image[at + 3];
-    const uint8_t* field = &image[at + 4];
-    if (type == 0x00) {
-      for (uint8_t i = 0; i < length; ++i) data[base + offset + i] = field[i];
-    } else if (type == 0x02) {
-      base = static_cast<uint32_t>(field[0] << 8 | field[1]) * 16;
-    }
-    at += 5u + length;
-  }
-  return data;
-}
-
-std::map<uint32_t, uint8_t> data_of(const modem_sim::Flash& flash) {
-  std::map<uint32_t, uint8_t> data;
-  for (const modem_sim::FlashExtent& extent : flash.extents()) {
-    for (size_t i = 0; i < extent.bytes.size(); ++i) data[extent.address + static_cast<uint32_t>(i)] = extent.bytes[i];
-  }
-  return data;
-}
-
 class DownloadRun : public ::testing::Test {
  protected:
   explicit DownloadRun(modem_sim::Config config = modem_expecting_images()) : bench_(config) {

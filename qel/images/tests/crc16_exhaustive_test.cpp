@@ -4,23 +4,9 @@
 #include <vector>
 
 #include "qel/images/crc16.h"
+#include "qel/images/tests/crc16_steps.h"
 
 namespace {
-
-uint16_t crc_from(uint16_t accumulator, uint8_t byte) {
-  crc_accumulator = accumulator;
-  crc16_update(byte);
-  return crc_accumulator;
-}
-
-// One step of the reflected CRC with 0x8408 per bit.
-uint16_t bitwise_step(uint16_t accumulator, uint8_t byte) {
-  accumulator ^= byte;
-  for (int bit = 0; bit < 8; ++bit) {
-    accumulator = (accumulator & 1) ? static_cast<uint16_t>((accumulator >> 1) ^ 0x8408) : accumulator >> 1;
-  }
-  return accumulator;
-}
 
 // Every accumulator with every byte, against the definition. Each byte also permutes the
 // accumulators: two different states stay different through any bytes that follow, so a difference

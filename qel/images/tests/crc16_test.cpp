@@ -9,6 +9,7 @@
 #include "crc16_bitwise.h"
 #include "intel_hex.h"
 #include "qel/images/crc16.h"
+#include "qel/images/tests/crc16_steps.h"
 #include "qel/images/images.h"
 #include "qel/images/modem_code_storage.h"
 #include "qel/images/validate_modem_code.h"
@@ -28,21 +29,6 @@ uint8_t far_byte(uint16_t segment, uint16_t offset) {
 }
 
 namespace {
-
-uint16_t crc_from(uint16_t accumulator, uint8_t byte) {
-  crc_accumulator = accumulator;
-  crc16_update(byte);
-  return crc_accumulator;
-}
-
-// The bitwise definition: one step of the reflected CRC with 0x8408 per bit.
-uint16_t bitwise_step(uint16_t accumulator, uint8_t byte) {
-  accumulator ^= byte;
-  for (int bit = 0; bit < 8; ++bit) {
-    accumulator = (accumulator & 1) ? static_cast<uint16_t>((accumulator >> 1) ^ 0x8408) : accumulator >> 1;
-  }
-  return accumulator;
-}
 
 // The modem code as the build input describes it, converted from the HEX file on its own.
 std::vector<uint8_t> modem_code_from_hex() {

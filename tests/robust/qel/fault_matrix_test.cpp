@@ -56,32 +56,6 @@ MachineHooks hooks_of(pc::EmulatedPc& machine) {
           machine.pic().read(pc::Pic8259::mask_port)};
 }
 
-// Address to byte for every data byte of a raw-byte Intel HEX stream.
-std::map<uint32_t, uint8_t> data_of(const std::vector<uint8_t>& image) {
-  std::map<uint32_t, uint8_t> data;
-  uint32_t base = 0;
-  for (size_t at = 0; at + 5 <= image.size();) {
-    const uint8_t length = image[at];
-    const uint32_t offset = static_cast<uint32_t>(image[at + 1] << 8 | image[at + 2]);
-    const uint8_t type = image[at + 3];
-    if (type == 0x00) {
-      for (uint8_t i = 0; i < length; ++i) data[base + ((offset + i) & 0xFFFF)] = image[at + 4 + i];
-    } else if (type == 0x02) {
-      base = static_cast<uint32_t>(image[at + 4] << 8 | image[at + 5]) * 16;
-    }
-    at += 5u + length;
-  }
-  return data;
-}
-
-std::map<uint32_t, uint8_t> data_of(const modem_sim::Flash& flash) {
-  std::map<uint32_t, uint8_t> data;
-  for (const modem_sim::FlashExtent& extent : flash.extents()) {
-    for (size_t i = 0; i < extent.bytes.size(); ++i) data[extent.address + static_cast<uint32_t>(i)] = extent.bytes[i];
-  }
-  return data;
-}
-
 bool images_intact(const modem_sim::Report& report) {
   return report.stages.size() == 2 && report.stages[0].final_report == STATUS_DOWNLOAD_OK &&
          report.stages[1].final_report == STATUS_DOWNLOAD_OK &&
