@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -86,9 +88,9 @@ TEST_P(DocExample, Runs) {
   std::unique_ptr<BackgroundProcess> modem_sim;
   std::string pty;
   if (modem) {
+    // The simulator as a user starts it: its defaults are what the documents' times assume.
     modem_sim = std::make_unique<BackgroundProcess>(
-        // Its flash keeps up with the line, so that an example takes the half minute of the line.
-        std::vector<std::string>{MODEM_SIM, "--pty", "--write-speed", "20000", "--report", report.string()},
+        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()},
         (folder / "modem-sim.out").string());
     pty = wait_for_first_line((folder / "modem-sim.out").string(), 10);
     ASSERT_EQ(pty.rfind("/dev/", 0), 0u) << "modem-sim gave no pseudo-terminal: " << pty;
@@ -111,7 +113,12 @@ TEST_P(DocExample, Runs) {
   options.input = "y";
   options.timeout_seconds = 240;
   const std::string script = on_this_machine(example.block.text);
+  const auto start = std::chrono::steady_clock::now();
   const CommandResult run = run_command({"bash", "-e", "-o", "pipefail", "-c", script}, options);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  // A figure beside the promise, not an assertion: a loaded machine is slower.
+  std::printf("%s:%d took %.1f s; the text says %s\n", example.document.c_str(), example.block.line, took.count(),
+              example.block.duration.c_str());
   EXPECT_FALSE(run.timed_out) << script;
   EXPECT_EQ(run.exit_status, 0) << script << "\n" << run.output;
 
