@@ -1,7 +1,8 @@
 // Every example of the README and the manual pages, run as a user would run it, so that none
-// goes stale. Each runs in a scratch folder that holds a copy of samples/, a link "build" to the
-// build tree and the example files of its document, with build/bin first on the PATH, HOME in the
-// scratch folder, a headless DOSBox, and "y" as the answer to any prompt. A modem example gets a
+// goes stale. Each runs in a scratch folder that holds the sample objects of samples/, a link
+// "build" to the build tree and the example files of its document, with build/bin first on the
+// PATH, HOME in the scratch folder, a headless DOSBox, and "y" as the answer to any prompt. The
+// installed MS-DOS folder is the build tree's. A modem example gets a
 // `modem-sim --pty` whose pseudo-terminal replaces /dev/ttyUSB0 (and ttyUSB0, DOSBox's name for
 // it), and passes only when the simulator saw both images accepted.
 #include <gtest/gtest.h>
@@ -81,7 +82,9 @@ TEST_P(DocExample, Runs) {
   }
   ScratchDirectory scratch;
   const fs::path folder = scratch.path();
-  fs::copy(SOURCE_DIR "/samples", folder / "samples", fs::copy_options::recursive);
+  for (const fs::directory_entry& sample : fs::directory_iterator(SOURCE_DIR "/samples")) {
+    fs::copy(sample.path(), folder / sample.path().filename());
+  }
   fs::create_directory_symlink(BUILD_DIR, folder / "build");
 
   const fs::path report = folder / "modem-report.json";
@@ -97,6 +100,7 @@ TEST_P(DocExample, Runs) {
   }
   // A user's device becomes the simulator's pseudo-terminal: its path, or its name under /dev.
   auto on_this_machine = [&](std::string text) {
+    text = replaced(text, "/usr/share/velmont-tools/dos", BUILD_DIR "/dist/QEL");
     return modem ? replaced(replaced(text, "/dev/ttyUSB0", pty), "ttyUSB0", pty.substr(5)) : text;
   };
   for (const DocBlock& file : example_files_of(example.document)) {

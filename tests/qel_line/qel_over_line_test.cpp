@@ -230,6 +230,17 @@ TEST(QelLineOpen, ALineThatCannotBeOpenedEndsTheRunAtOnceWithStatus15) {
     }
 }
 
+TEST(QelLineOpen, TheUsualDeviceOfAComPortThatCannotBeOpenedPointsAtQelPort) {
+    if (access("/dev/ttyS3", F_OK) == 0) GTEST_SKIP() << "this machine has a /dev/ttyS3";
+    ChildProcess program(QEL_BIN, {"/P", "/C=4"}, {"QEL_PORT="});
+    EXPECT_EQ(program.wait(5000), 15) << program.output();
+    EXPECT_NE(program.output().find("  ERROR(15) Cannot open /dev/ttyS3: No such file or directory (QEL_PORT is not "
+                                    "set, so COM4 is /dev/ttyS3: set QEL_PORT to the modem's line, such as a name in "
+                                    "/dev/serial/by-id/)\n"),
+              std::string::npos)
+        << program.output();
+}
+
 TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
     // The flash is faster than the line, so the line sets the pace.
     std::vector<std::string> options =
