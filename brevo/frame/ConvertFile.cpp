@@ -10,6 +10,11 @@
 
 namespace {
 
+// "Error: NAME: reason" on standard error.
+void PrintFileError(const char* name, const char* reason) {
+    FilePrintf(StandardError(), "Error: %s: %s\n", name, reason);
+}
+
 // Every object the loader returns was made by NewPolyFace.
 int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     const LightWaveWriter writer(outputName, root, prefix);
@@ -17,7 +22,14 @@ int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     case WriteOutcome::Written:
         return 0;
     case WriteOutcome::NotCreated:
-        FilePrintf(StandardError(), "Error: %s: %s\n", outputName, std::strerror(writer.CreateError()));
+        PrintFileError(outputName, std::strerror(writer.CreateError()));
+        return 1;
+    case WriteOutcome::NotWritten:
+        // A cut file must not pass for a converted object; one that was there before is left.
+        if (writer.created) {
+            RemoveFile(outputName);
+        }
+        PrintFileError(outputName, std::strerror(writer.WriteError()));
         return 1;
     case WriteOutcome::Abandoned:
         break;
