@@ -49,11 +49,16 @@ public:
     explicit PartShape(std::int32_t part) : part(part) {}
 
     void Add(const PolyTriangle& t) {
+        if (!closed) {
+            return;  // the volume can decide nothing any more
+        }
         if (origin == nullptr) {
             origin = t.vert0;
         }
-        closed = closed && JoinsOppositely(*t.edge0, part) && JoinsOppositely(*t.edge1, part) &&
-                 JoinsOppositely(*t.edge2, part);
+        closed = JoinsOppositely(*t.edge0, part) && JoinsOppositely(*t.edge1, part) && JoinsOppositely(*t.edge2, part);
+        if (!closed) {
+            return;
+        }
         const double ax = static_cast<double>(t.vert0->x) - origin->x;
         const double ay = static_cast<double>(t.vert0->y) - origin->y;
         const double az = static_cast<double>(t.vert0->z) - origin->z;
