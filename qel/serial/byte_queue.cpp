@@ -1,6 +1,6 @@
 #include "qel/serial/byte_queue.h"
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/ring_service.h"
 #include "qel/serial/uart_registers.h"

@@ -1,6 +1,6 @@
 #include "qel/serial/serial_port.h"
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/saved_vectors.h"
 #include "qel/serial/uart_registers.h"

@@ -1,4 +1,4 @@
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/ring_service.h"
 #include "qel/serial/uart_registers.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "qel/control/boot_handshake.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/images/crc16.h"
 #include "qel/images/images.h"

@@ -7,7 +7,7 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/control/download_steps.h"
 #include "qel/control/image_streaming.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/images/images.h"
