@@ -48,7 +48,7 @@ TEST_F(InstalledPrefix, ProgramsAndManualPagesAreWhereUsersLook) {
     const fs::path binary = prefix() / "bin" / program;
     EXPECT_TRUE(fs::exists(binary)) << binary;
     EXPECT_TRUE((fs::status(binary).permissions() & fs::perms::others_exec) != fs::perms::none) << binary;
-    EXPECT_TRUE(fs::exists(prefix() / "share/man/man1" / (std::string(program) + ".1"))) << program;
+    EXPECT_TRUE(fs::exists(prefix() / "share/man/man1" / (std::string(program) + ".1.gz"))) << program;
   }
   EXPECT_TRUE(fs::exists(prefix() / "share/doc/velmont-tools/README.md"));
 }
