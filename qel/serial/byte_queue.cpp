@@ -3,7 +3,7 @@
 #include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/ring_service.h"
-#include "qel/serial/uart_registers.h"
+#include "qel/hardware/uart8250_registers.h"
 
 uint8_t rx_ring[RX_RING_SIZE];
 volatile uint16_t rx_head = 0;
