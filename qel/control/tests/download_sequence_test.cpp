@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
@@ -54,12 +54,7 @@ int run_qel(std::vector<std::string> arguments, const std::string& keys = "") {
   return qel_main(static_cast<int>(arguments.size()), argv.data());
 }
 
-std::string golden(const std::string& name) {
-  std::ifstream file(std::string(QEL_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::string golden(const std::string& name) { return read_file(std::string(QEL_GOLDEN_DIR) + "/" + name); }
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sstream>
 
+#include "file_contents.h"
 #include "pseudo_terminal.h"
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/bios.h"
@@ -13,13 +13,6 @@ namespace line {
 namespace {
 
 constexpr uint16_t base = 0x2F8;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A machine on the slave end of a pseudo-terminal; the test drives the UART by polling, as a
 // program without interrupts would, and plays the modem on the master end.
