@@ -26,17 +26,32 @@ struct ProgramRun {
     std::string error;
 };
 
-ProgramRun RunBrevo(const std::string& arguments) {
+// A word for the shell, whatever it holds (the build folder's path may hold spaces).
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+ProgramRun RunBrevo(const std::vector<std::string>& arguments) {
     TemporaryFile output;
     TemporaryFile error;
-    const std::string command = std::string(BREVO_PROGRAM) + " " + arguments + " >" + output.Path() + " 2>" + error.Path();
+    std::string command = Quoted(BREVO_PROGRAM);
+    for (const std::string& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    command += " >" + Quoted(output.Path()) + " 2>" + Quoted(error.Path());
     const int result = std::system(command.c_str());
     return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, output.Read(), error.Read()};
 }
 
 TEST(Program, AWrongArgumentCountPrintsTheUsageAndExits2) {
-    for (const char* arguments : {"", "in.iob", "in.iob out.lwo Wood extra"}) {
-        SCOPED_TRACE(arguments);
+    const std::vector<std::vector<std::string>> wrongCounts = {
+        {}, {"in.iob"}, {"in.iob", "out.lwo", "Wood", "extra"}};
+    for (const std::vector<std::string>& arguments : wrongCounts) {
+        SCOPED_TRACE(arguments.size());
         const ProgramRun run = RunBrevo(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.error, banner + "Usage: imagine-objname-in lightwave-objname-out (surface-prefix)\n");
@@ -46,7 +61,7 @@ TEST(Program, AWrongArgumentCountPrintsTheUsageAndExits2) {
 
 TEST(Program, ConvertsTheBundledCubeAndExits0) {
     TemporaryFile out;
-    const ProgramRun run = RunBrevo(std::string(BREVO_SAMPLES) + "/cube.iob " + out.Path() + " Demo");
+    const ProgramRun run = RunBrevo({BREVO_SAMPLES "/cube.iob", out.Path(), "Demo"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error, banner);
     EXPECT_EQ(run.output,
@@ -59,11 +74,11 @@ TEST(Program, ConvertsTheBundledCubeAndExits0) {
 TEST(Program, FailuresExit1) {
     TemporaryFile notIff("plain text");
     TemporaryFile out;
-    const ProgramRun badInput = RunBrevo(std::string(notIff.Path()) + " " + out.Path());
+    const ProgramRun badInput = RunBrevo({notIff.Path(), out.Path()});
     EXPECT_EQ(badInput.status, 1);
     EXPECT_EQ(badInput.error, banner + "Error: Bad file\n");
 
-    const ProgramRun badOutput = RunBrevo(std::string(BREVO_SAMPLES) + "/cube.iob /nonexistent-directory/cube.lwo");
+    const ProgramRun badOutput = RunBrevo({BREVO_SAMPLES "/cube.iob", "/nonexistent-directory/cube.lwo"});
     EXPECT_EQ(badOutput.status, 1);
     EXPECT_EQ(badOutput.error, banner + "Error: /nonexistent-directory/cube.lwo: No such file or directory\n");
 }
