@@ -137,7 +137,7 @@ private:
 };
 
 TEST(Program, AWriteOnAFullDeviceIsAnErrorWithTheSystemsReason) {
-    const ProgramRun run = RunBrevo(std::string(BREVO_SAMPLES) + "/cube.iob /dev/full");
+    const ProgramRun run = RunBrevo({BREVO_SAMPLES "/cube.iob", "/dev/full"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error, banner + "Error: /dev/full: No space left on device\n");
     EXPECT_TRUE(Exists("/dev/full"));  // not brevo's file: left where it was
@@ -150,14 +150,14 @@ TEST(Program, AFullFileSystemIsAnErrorAndTheCutFileIsRemoved) {
     }
     TemporaryFile input(ManyPoints(2000));  // 24 000 bytes of points, three times the room
     const std::string output = full.Folder() + "/many.lwo";
-    const ProgramRun run = RunBrevo(std::string(input.Path()) + " " + output);
+    const ProgramRun run = RunBrevo({input.Path(), output});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error, banner + "Error: " + output + ": No space left on device\n");
     EXPECT_FALSE(Exists(output));
 
     // The same object fits once the file system is large enough: the failure was the room.
     ASSERT_EQ(mount("tmpfs", full.Folder().c_str(), "tmpfs", MS_REMOUNT, "size=64k"), 0);
-    const ProgramRun roomy = RunBrevo(std::string(input.Path()) + " " + output);
+    const ProgramRun roomy = RunBrevo({input.Path(), output});
     EXPECT_EQ(roomy.status, 0);
     EXPECT_EQ(roomy.error, banner);
     EXPECT_TRUE(Exists(output));
