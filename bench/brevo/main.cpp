@@ -2,13 +2,16 @@
 // objects of each shape from 1 000 faces to the format's limit.
 //
 //   brevo_bench [--assimp=PATH] [--faces=N] [--keep-heap] [Google Benchmark flags]
+//   brevo_bench --shapes-to=DIR
 //
 // With --assimp, the largest object of each shape is also converted by the brevo program and
 // loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
 // often enough to handle N faces in all (default 2 000 000), and at least once. --keep-heap keeps
-// freed memory in the process (see KeepHeap).
+// freed memory in the process (see KeepHeap). --shapes-to writes every object as DIR/<kind>-<faces>.iob
+// and runs nothing, for comparing what builds of brevo write from them.
 
 #include "Benchmarks.h"
+#include "ImagineObject.h"
 #include "Shapes.h"
 
 #include "Text.h"
@@ -16,8 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cfenv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <malloc.h>
 
 namespace {
@@ -25,6 +30,7 @@ namespace {
 constexpr char assimpFlag[] = "--assimp=";
 constexpr char facesFlag[] = "--faces=";
 constexpr char keepHeapFlag[] = "--keep-heap";
+constexpr char shapesToFlag[] = "--shapes-to=";
 
 // The text behind `flag` when the argument starts with it, else null.
 const char* FlagValue(const char* argument, const char* flag) {
@@ -41,6 +47,20 @@ std::vector<ShapeCase> LargestOfEachKind(const std::vector<ShapeCase>& cases) {
         }
     }
     return largest;
+}
+
+// 0 when every file was written.
+int WriteShapes(const std::string& directory) {
+    for (const ShapeCase& shapeCase : BenchmarkCases()) {
+        const std::string path = directory + "/" + shapeCase.kind + "-" + std::to_string(shapeCase.faces) + ".iob";
+        std::ofstream file(path, std::ios::binary);
+        file << TdddFile(ImagineListsOf(shapeCase.make()), shapeCase.kind);
+        if (!file.flush()) {
+            std::fprintf(stderr, "brevo_bench: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // The allocator keeps freed memory instead of giving it back to the system between runs, as it
@@ -66,6 +86,8 @@ int main(int argc, char** argv) {
             assimp = path;
         } else if (const char* faces = FlagValue(argv[i], facesFlag)) {
             faceBudget = std::strtol(faces, nullptr, 10);
+        } else if (const char* directory = FlagValue(argv[i], shapesToFlag)) {
+            return WriteShapes(directory);
         } else if (std::strcmp(argv[i], keepHeapFlag) == 0) {
             KeepHeap();
         } else {
