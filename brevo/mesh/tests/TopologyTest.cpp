@@ -63,8 +63,8 @@ TEST(BuildTopology, EmptyObjectSucceedsWithEmptyLists) {
 }
 
 TEST(BuildTopology, ReportsOutOfMemoryForEachListAndLeaksNothing) {
-    // Allocations: vertex block + 4 records, edge block + 6, triangle block + 4.
-    for (long failing : {1L, 3L, 6L, 9L, 13L, 14L, 17L}) {
+    // Allocations: the vertex block, the edge block, the triangle block.
+    for (long failing : {1L, 2L, 3L}) {
         SCOPED_TRACE(failing);
         const long live = HeapLiveBlocks();
         {
