@@ -21,12 +21,13 @@ const char* PolyFace::AlignNormals() {
     ClearEdgeMarks();
     ClearTriangleMarks();
 
+    // Every walk ends with the stack empty, so one stack serves all seeds.
+    Stack<PolyTriangle*> stack;
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         PolyTriangle& seed = triangles[i];
         if (seed.mark != 0) {
             continue;
         }
-        Stack<PolyTriangle*> stack;
         if (!stack.Push(&seed)) {
             return OutOfMemoryMessage;
         }

@@ -24,11 +24,12 @@ MergeOutcome PolyFace::MergeFace() {
     ClearEdgeMarks();
     ClearTriangleMarks();
 
+    // Every walk ends with the stack empty, so one stack serves all seeds.
+    Stack<PolyTriangle*> stack;
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         if (triangles[i].mark != 0) {
             continue;
         }
-        Stack<PolyTriangle*> stack;
         if (!stack.Push(&triangles[i])) {
             outcome.error = OutOfMemoryMessage;
             return outcome;
