@@ -8,17 +8,6 @@ namespace {
 
 constexpr std::int32_t formId = IffId("FORM");
 
-// Keeps a byte count within 32 bits whatever a hostile header claims.
-std::int32_t Saturate(std::int64_t value) {
-    if (value > INT32_MAX) {
-        return INT32_MAX;
-    }
-    if (value < INT32_MIN) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
 IffFile::~IffFile() {
@@ -29,10 +18,6 @@ void IffFile::Fail(const char* message) {
     if (error == nullptr) {
         error = message;
     }
-}
-
-void IffFile::Consume(std::int64_t n) {
-    chunkBytes = Saturate(chunkBytes - n);
 }
 
 std::int64_t IffFile::ReadChunkSize() {
@@ -56,7 +41,7 @@ std::int32_t IffFile::Open(const char* name) {
         Close();
         return 0;
     }
-    chunkBytes = Saturate(ReadChunkSize());
+    chunkBytes = IffSaturate(ReadChunkSize());
     chunkId = ReadLong();
     return chunkId;
 }
@@ -68,7 +53,7 @@ std::int32_t IffFile::EnterChunk() {
     if (!sizes.Push(chunkBytes)) {
         Fail("Out of memory");
     }
-    chunkBytes = Saturate(size);
+    chunkBytes = IffSaturate(size);
     ++level;
     return chunkId;
 }
@@ -98,24 +83,6 @@ void IffFile::Skip(std::int32_t n) {
 
 void IffFile::SkipRest() {
     Skip(chunkBytes);
-}
-
-std::int32_t IffFile::ReadByte() {
-    Consume(1);
-    readPosition += 1;
-    return ::ReadByte(file);
-}
-
-std::int32_t IffFile::ReadWord() {
-    Consume(2);
-    readPosition += 2;
-    return ::ReadWord(file);
-}
-
-std::int32_t IffFile::ReadLong() {
-    Consume(4);
-    readPosition += 4;
-    return static_cast<std::int32_t>(::ReadLong(file));
 }
 
 std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
@@ -169,7 +136,7 @@ void IffFile::EndChunk() {
     SeekFile(file, -(length + 4), 1);
     ::WriteLong(file, static_cast<std::uint32_t>(length));
     SeekFile(file, length, 1);
-    chunkBytes = Saturate(static_cast<std::int64_t>(sizes.Pop()) + length);
+    chunkBytes = IffSaturate(static_cast<std::int64_t>(sizes.Pop()) + length);
     --level;
 }
 
@@ -177,21 +144,6 @@ void IffFile::Pad() {
     if (chunkBytes % 2 != 0) {
         WriteByte(0);
     }
-}
-
-void IffFile::WriteByte(std::int32_t value) {
-    ::WriteByte(file, value);
-    Consume(-1);
-}
-
-void IffFile::WriteWord(std::uint32_t value) {
-    ::WriteWord(file, value);
-    Consume(-2);
-}
-
-void IffFile::WriteLong(std::uint32_t value) {
-    ::WriteLong(file, value);
-    Consume(-4);
 }
 
 void IffFile::WriteFloat(float value) {
