@@ -7,23 +7,23 @@
 // With --assimp, the largest object of each shape is also converted by the brevo program and
 // loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
 // often enough to handle N faces in all (default 2 000 000), and at least once. --keep-heap keeps
-// freed memory in the process (see KeepHeap). --shapes-to writes every object as DIR/<kind>-<faces>.iob
+// freed memory in the process (see HeapKeepFreedStorage). --shapes-to writes every object as DIR/<kind>-<faces>.iob
 // and runs nothing, for comparing what builds of brevo write from them.
 
 #include "Benchmarks.h"
 #include "ImagineObject.h"
 #include "Shapes.h"
 
+#include "FloatingPoint.h"
+#include "Heap.h"
 #include "Text.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <malloc.h>
 
 namespace {
 
@@ -63,20 +63,10 @@ int WriteShapes(const std::string& directory) {
     return 0;
 }
 
-// The allocator keeps freed memory instead of giving it back to the system between runs, as it
-// already does below its trim threshold: every size then runs on memory touched before, and the
-// time per face compares the steps' own work across sizes.
-void KeepHeap() {
-    constexpr int lots = 1 << 30;
-    mallopt(M_TRIM_THRESHOLD, lots);
-    mallopt(M_MMAP_THRESHOLD, lots);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program sets it: round to nearest, every exception masked.
-    std::fesetenv(FE_DFL_ENV);
+    UseDefaultFloatingPoint();
 
     std::string assimp;
     long faceBudget = 2000000;
@@ -89,7 +79,7 @@ int main(int argc, char** argv) {
         } else if (const char* directory = FlagValue(argv[i], shapesToFlag)) {
             return WriteShapes(directory);
         } else if (std::strcmp(argv[i], keepHeapFlag) == 0) {
-            KeepHeap();
+            HeapKeepFreedStorage();
         } else {
             arguments.push_back(argv[i]);
         }

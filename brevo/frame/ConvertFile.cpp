@@ -4,9 +4,8 @@
 #include "LightWaveWriter.h"
 #include "NewPolyFace.h"
 #include "PolyFace.h"
+#include "SystemError.h"
 #include "Text.h"
-
-#include <cstring>
 
 namespace {
 
@@ -17,7 +16,7 @@ int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     case WriteOutcome::Written:
         return 0;
     case WriteOutcome::NotCreated:
-        FilePrintf(StandardError(), "Error: %s: %s\n", outputName, std::strerror(writer.CreateError()));
+        FilePrintf(StandardError(), "Error: %s: %s\n", outputName, SystemErrorText(writer.CreateError()));
         return 1;
     case WriteOutcome::Abandoned:
         break;

@@ -2,7 +2,6 @@
 
 #include "Single.h"
 
-#include <cstring>
 
 namespace {
 
@@ -147,9 +146,7 @@ void IffFile::Pad() {
 }
 
 void IffFile::WriteFloat(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteLong(bits);
+    WriteLong(SingleBits(value));
 }
 
 void IffFile::WriteBlock(const void* buffer, std::int32_t n) {

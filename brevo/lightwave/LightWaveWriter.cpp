@@ -1,16 +1,14 @@
 #include "LightWaveWriter.h"
 
 #include "PrepareObject.h"
+#include "SystemError.h"
 #include "Text.h"
-
-#include <cerrno>
-#include <cstring>
 
 LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix)
     : prefix(prefix) {
-    errno = 0;
+    ClearSystemError();
     if (Create(outputName, IffId("LWOB")) == 0) {
-        createError = errno;
+        createError = LastSystemError();
         outcome = WriteOutcome::NotCreated;
         return;
     }

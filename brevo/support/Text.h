@@ -11,6 +11,9 @@ Stream* StandardError();
 // Test hook: sends console text to other streams; null restores the standard stream.
 void RedirectConsole(Stream* output, Stream* error);
 
+// Formats into `buffer` of `size` characters, the terminating zero included; longer text is cut.
+void FormatText(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
 void FilePrintf(Stream* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // FilePrintf to standard output.

@@ -1,0 +1,16 @@
+#include "SystemError.h"
+
+#include <cerrno>
+#include <cstring>
+
+void ClearSystemError() {
+    errno = 0;
+}
+
+int LastSystemError() {
+    return errno;
+}
+
+const char* SystemErrorText(int error) {
+    return std::strerror(error);
+}
