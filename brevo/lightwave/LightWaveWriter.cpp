@@ -82,13 +82,13 @@ void LightWaveWriter::WritePolygons(PolyFace* object) {
         if (triangle.quad != nullptr) {
             const PolyQuad& quad = *triangle.quad;
             WriteWord(4);
-            for (const PolyVertex* corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
-                WriteWord(static_cast<std::uint32_t>(corner->index));
+            for (const std::int32_t corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
+                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
             }
         } else {
             WriteWord(3);
-            for (const PolyVertex* corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
-                WriteWord(static_cast<std::uint32_t>(corner->index));
+            for (const std::int32_t corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
+                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
             }
         }
         WriteWord(surface);

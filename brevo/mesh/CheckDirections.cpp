@@ -5,10 +5,10 @@
 namespace {
 
 // Adds the folds across the triangle's three sides to a part's sum, stored as a single each time.
-void AddFolds(const PolyTriangle& triangle, float& sum) {
-    const float folds[3] = {BendAcrossEdge(triangle, triangle.vert0, triangle.vert1),
-                            BendAcrossEdge(triangle, triangle.vert1, triangle.vert2),
-                            BendAcrossEdge(triangle, triangle.vert2, triangle.vert0)};
+void AddFolds(const PolyFace& mesh, const PolyTriangle& triangle, float& sum) {
+    const float folds[3] = {BendAcrossEdge(mesh, triangle, triangle.vert0, triangle.vert1),
+                            BendAcrossEdge(mesh, triangle, triangle.vert1, triangle.vert2),
+                            BendAcrossEdge(mesh, triangle, triangle.vert2, triangle.vert0)};
     for (float fold : folds) {
         sum = AsSingle(static_cast<double>(sum) + fold);
     }
@@ -20,7 +20,7 @@ bool KeepsOrientation(float sum) {
 }
 
 void Reverse(PolyTriangle& triangle) {
-    PolyVertex* first = triangle.vert0;
+    const std::int32_t first = triangle.vert0;
     triangle.vert0 = triangle.vert2;
     triangle.vert2 = first;
     triangle.normal = Vector{-triangle.normal.x, -triangle.normal.y, -triangle.normal.z};
@@ -71,33 +71,37 @@ private:
 
 }  // namespace
 
-Vector ApexOffset(const PolyEdge& edge, const PolyTriangle& neighbour) {
-    const PolyVertex* apex = neighbour.ThirdVertex(edge.vert0, edge.vert1);
-    if (apex == nullptr) {
+Vector ApexOffset(const PolyFace& mesh, const PolyEdge& edge, const PolyTriangle& neighbour) {
+    const std::int32_t apex = neighbour.ThirdVertex(edge.vert0, edge.vert1);
+    if (apex == NoRecord) {
         return Vector{0.0f, 0.0f, 0.0f};
     }
-    const Vector along = Unit(*edge.vert1 - *edge.vert0);
-    const Vector toApex = *apex - *edge.vert0;
+    const Vector along = Unit(mesh.vertices[edge.vert1] - mesh.vertices[edge.vert0]);
+    const Vector toApex = mesh.vertices[apex] - mesh.vertices[edge.vert0];
     return Cross(Cross(along, toApex), along);
 }
 
-float BendAcrossEdge(const PolyTriangle& triangle, const PolyVertex* a, const PolyVertex* b) {
-    const PolyEdge* edge = triangle.FindEdge(a, b);
+float BendAcrossEdge(const PolyFace& mesh, const PolyTriangle& triangle, std::int32_t a, std::int32_t b) {
+    const PolyEdge* edge = triangle.FindEdge(mesh, a, b);
     if (edge == nullptr) {
         return 0.0f;
     }
-    const PolyTriangle* neighbour = edge->OtherFace(&triangle);
-    if (neighbour == nullptr || neighbour->ThirdVertex(edge->vert0, edge->vert1) == nullptr) {
+    const std::int32_t other = edge->OtherFace(mesh.PositionOf(triangle));
+    if (other == NoRecord) {
         return 0.0f;
     }
-    return Dot(triangle.normal, ApexOffset(*edge, *neighbour));
+    const PolyTriangle& neighbour = mesh.triangles[other];
+    if (neighbour.ThirdVertex(edge->vert0, edge->vert1) == NoRecord) {
+        return 0.0f;
+    }
+    return Dot(triangle.normal, ApexOffset(mesh, *edge, neighbour));
 }
 
 bool PolyFace::CheckPartDirection(std::int32_t p) const {
     float sum = 0.0f;
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         if (triangles[i].part == p) {
-            AddFolds(triangles[i], sum);
+            AddFolds(*this, triangles[i], sum);
         }
     }
     return KeepsOrientation(sum);
@@ -128,7 +132,7 @@ void PolyFace::CheckDirections() {
     for (std::int32_t p = 0; p < partCount; ++p) {
         float sum = 0.0f;
         for (PolyTriangle* const* t = groups.Begin(p); t != groups.End(p); ++t) {
-            AddFolds(**t, sum);
+            AddFolds(*this, **t, sum);
         }
         if (!KeepsOrientation(sum)) {
             for (PolyTriangle* const* t = groups.Begin(p); t != groups.End(p); ++t) {

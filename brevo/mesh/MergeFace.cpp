@@ -36,7 +36,7 @@ MergeOutcome PolyFace::MergeFace() {
         }
         while (!stack.IsEmpty()) {
             PolyTriangle* triangle = stack.Pop();
-            const Neighbours neighbours = triangle->UnvisitedNeighbours();
+            const Neighbours neighbours = triangle->UnvisitedNeighbours(*this);
             int candidates = 0;
             int side = -1;
             for (int k = 0; k < 3; ++k) {
@@ -55,9 +55,9 @@ MergeOutcome PolyFace::MergeFace() {
                 // The quad starts opposite the shared side, follows the triangle's winding and takes
                 // the neighbour's apex between the two vertices of the shared side.
                 PolyTriangle* absorbed = neighbours[side];
-                PolyVertex* from = triangle->Vertex(side);
-                PolyVertex* to = triangle->Vertex((side + 1) % 3);
-                PolyVertex* opposite = triangle->Vertex((side + 2) % 3);
+                const std::int32_t from = triangle->Vertex(side);
+                const std::int32_t to = triangle->Vertex((side + 1) % 3);
+                const std::int32_t opposite = triangle->Vertex((side + 2) % 3);
                 triangle->quad = new PolyQuad(opposite, from, absorbed->ThirdVertex(from, to), to);
                 if (triangle->quad == nullptr) {
                     outcome.error = OutOfMemoryMessage;
