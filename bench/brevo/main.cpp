@@ -7,10 +7,11 @@
 // With --assimp, the largest object of each shape is also converted by the brevo program and
 // loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
 // often enough to handle N faces in all (default 2 000 000), and at least once. --keep-heap keeps
-// freed memory in the process (see HeapKeepFreedStorage). --shapes-to writes every object as DIR/<kind>-<faces>.iob
-// and runs nothing, for comparing what builds of brevo write from them.
+// freed memory in the process (see HeapKeepFreedStorage). --shapes-to writes every object as
+// DIR/<kind>-<faces>.iob and .ply and runs nothing, for comparing builds of brevo on them.
 
 #include "Benchmarks.h"
+#include "BinaryPly.h"
 #include "ImagineObject.h"
 #include "Shapes.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -52,12 +54,16 @@ std::vector<ShapeCase> LargestOfEachKind(const std::vector<ShapeCase>& cases) {
 // 0 when every file was written.
 int WriteShapes(const std::string& directory) {
     for (const ShapeCase& shapeCase : BenchmarkCases()) {
-        const std::string path = directory + "/" + shapeCase.kind + "-" + std::to_string(shapeCase.faces) + ".iob";
-        std::ofstream file(path, std::ios::binary);
-        file << TdddFile(ImagineListsOf(shapeCase.make()), shapeCase.kind);
-        if (!file.flush()) {
-            std::fprintf(stderr, "brevo_bench: cannot write %s\n", path.c_str());
-            return 1;
+        const Shape shape = shapeCase.make();
+        const std::string stem = directory + "/" + shapeCase.kind + "-" + std::to_string(shapeCase.faces);
+        for (const auto& [path, bytes] : {std::pair{stem + ".iob", TdddFile(ImagineListsOf(shape), shapeCase.kind)},
+                                          std::pair{stem + ".ply", BinaryPly(shape)}}) {
+            std::ofstream file(path, std::ios::binary);
+            file << bytes;
+            if (!file.flush()) {
+                std::fprintf(stderr, "brevo_bench: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;
