@@ -171,6 +171,36 @@ TEST(QelOverLine, ASecondQelOnTheSameDeviceFailsClearlyWhileTheFirstRuns) {
     modem.wait(20000);
 }
 
+TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
+    // The modem's end of the line goes away mid-stream: a pseudo-terminal's master closes (a USB
+    // adapter unplugged), a TCP peer closes its connection.
+    for (bool over_tcp : {false, true}) {
+        std::string trace = temp_path("lost.trace");
+        std::vector<std::string> options =
+            quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+        options.insert(options.begin(), over_tcp ? "--listen" : "--pty");
+        if (over_tcp) options.insert(options.begin() + 1, "127.0.0.1:0");
+        ChildProcess modem(MODEM_SIM_BIN, options);
+        std::string line = modem.first_line(5000);
+        std::string port = over_tcp ? "socket://" + line : line;
+        ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + port, "QEL_TRACE=" + trace});
+        ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
+        usleep(300000);
+        kill(modem.pid(), SIGKILL);
+        double lost_at = wall_seconds();
+        EXPECT_EQ(program.wait(10000), 15) << program.output();
+        EXPECT_LT(wall_seconds() - lost_at, 2.0);
+        EXPECT_NE(program.output().find("  ERROR(15) Lost the line " + port + " while "), std::string::npos)
+            << program.output();
+        EXPECT_EQ(program.output().find("Calculating CRC", program.output().find("Transmitting Modem Code")),
+                  std::string::npos)
+            << program.output();
+        EXPECT_EQ(count_of(program.output(), "ERROR("), 1) << program.output();
+        EXPECT_NE(read_file(trace).find(" -- line lost while "), std::string::npos);
+        unlink(trace.c_str());
+    }
+}
+
 // A free TCP port on the loopback address that nothing listens on.
 std::string closed_port() {
     int listener = socket(AF_INET, SOCK_STREAM, 0);

@@ -21,6 +21,8 @@ public:
     Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written);
     // Reads what is there, up to capacity; count is 0 unless the result is done.
     Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
+    // Why the last transfer ended as closed: the system's error, or 0 when the other end closed.
+    int failure() const { return failure_; }
     // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts
     // bytes the peer has not acknowledged yet).
     std::size_t output_queued() const;
@@ -32,6 +34,7 @@ public:
 
 private:
     int descriptor_;
+    int failure_ = 0;
 };
 
 } // namespace line

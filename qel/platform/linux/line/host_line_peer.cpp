@@ -1,6 +1,6 @@
 #include "host_line_peer.h"
 
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <poll.h>
 
@@ -39,7 +39,7 @@ void HostLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
     if (host_) {
         follow_uart_rate(uart_rate_(), now);
         write_outgoing(now);
-        if (readable_ || now - last_read_ >= read_interval) read_incoming(now);
+        if (host_ && (readable_ || now - last_read_ >= read_interval)) read_incoming(now);
     }
     if (!incoming_.empty() && now >= wire_free_at_) {
         uint32_t rate = uart_rate_();
@@ -55,7 +55,7 @@ void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
     if (bit_rate == host_rate_) return;
     // Bytes still held were sent at the old rate on the PC's side: let them out at it first.
     write_outgoing(now);
-    if (!outgoing_.empty()) return;
+    if (!host_ || !outgoing_.empty()) return;
     host_rate_ = bit_rate;
     if (!host_->set_bit_rate(bit_rate)) {
         trace_.event(now, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
@@ -91,11 +91,13 @@ void HostLinePeer::read_incoming(pc::Micros now) {
 }
 
 void HostLinePeer::lose(pc::Micros now, const char* what) {
-    // Like a pulled cable: the program goes on and its own time limits report the silent modem.
-    trace_.event(now, std::string("line lost while ") + what);
-    std::fprintf(stderr, "qel: lost the line %s while %s\n", shown_.c_str(), what);
+    int failure = host_->failure();
+    std::string reason = failure == 0 ? "the other end closed it" : std::strerror(failure);
+    trace_.event(now, std::string("line lost while ") + what + ": " + reason);
     host_.reset();
     outgoing_.clear();
+    incoming_.clear();
+    if (on_loss_) on_loss_("Lost the line " + shown_ + " while " + what + ": " + reason);
 }
 
 void HostLinePeer::drain(pc::Micros now, int timeout_ms) {

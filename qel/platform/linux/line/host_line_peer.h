@@ -26,8 +26,13 @@ class HostLinePeer : public pc::LinePeer {
 public:
     // The bit rate the PC's UART runs at now, from its divisor latch.
     using UartRate = std::function<uint32_t()>;
+    // Told once when the host line is lost, with one line naming the line and the reason; the host
+    // line is already closed (and a device put back as it was found).
+    using LossHandler = std::function<void(const std::string& text)>;
 
     HostLinePeer(std::unique_ptr<HostLine> host, std::string shown, LineTrace& trace, UartRate uart_rate);
+
+    void on_loss(LossHandler handler) { on_loss_ = std::move(handler); }
 
     void receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) override;
     void advance(pc::Micros now, pc::LineOutput& out) override;
@@ -55,6 +60,7 @@ private:
     std::string shown_;
     LineTrace& trace_;
     UartRate uart_rate_;
+    LossHandler on_loss_;
     uint32_t host_rate_ = 0;
     std::vector<uint8_t> outgoing_;
     std::deque<uint8_t> incoming_;

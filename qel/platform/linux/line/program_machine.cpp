@@ -12,6 +12,13 @@
 namespace line {
 namespace {
 
+// The program cannot go on without its line: it ends at once, its status the one for a line that
+// cannot be used. The emulated machine and everything it holds go at exit.
+void end_on_lost_line(const std::string& text) {
+    print("\n  ERROR(%02d) %s\n", STATUS_HANDSHAKE_FAILED, text.c_str());
+    std::exit(STATUS_HANDSHAKE_FAILED);
+}
+
 pc::EmulatedPc& build_program_machine() {
     // Static: destroyed at exit, after the program's last byte went to the UART.
     static RealTimeMachine machine;
@@ -25,6 +32,7 @@ pc::EmulatedPc& build_program_machine() {
         print("  ERROR(%02d) %s\n", STATUS_HANDSHAKE_FAILED, error.c_str());
         std::exit(STATUS_HANDSHAKE_FAILED);
     }
+    machine.on_line_lost(end_on_lost_line);
     return machine.pc();
 }
 

@@ -32,6 +32,7 @@ bool RealTimeMachine::start(const MachineSetup& setup, std::string& error) {
 
     peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,
                                            [this] { return pc_->uart().bit_rate(); });
+    peer_->on_loss([this](const std::string& text) { lose_line(text); });
     pc::PcConfig config;
     config.uart_base = setup.port_base;
     config.uart_irq = setup.irq;
@@ -48,14 +49,23 @@ void RealTimeMachine::follow_keyboard_lock() {
         keyboard_.lock();
 }
 
+void RealTimeMachine::lose_line(const std::string& text) {
+    lost_ = true;
+    keyboard_.unlock();
+    trace_.flush();
+    if (line_lost_ != nullptr) line_lost_(text);
+}
+
 void RealTimeMachine::finish() {
-    if (pc_) {
+    if (pc_ && !lost_) {
         // The holding register and the shift register: at most two frames at the current rate.
         pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
         pc_->idle_until(pc_->now() + 2 * frame + frame / 2);
         peer_->drain(clock_.now(), drain_timeout_ms);
         trace_.event(clock_.now(), "closed; at most " + std::to_string(peer_->most_queued()) +
                                        " bytes waited in the host's output queue");
+    }
+    if (pc_) {
         clock_.on_pass(nullptr);
         clock_.watch(nullptr);
         pc_.reset();

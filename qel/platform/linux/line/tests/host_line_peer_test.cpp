@@ -99,18 +99,35 @@ TEST_F(PeerOnPty, BytesFromTheLineGoOnTheWireOneByteTimeApartAtTheUartsRate) {
     EXPECT_EQ(peer->next_send_time(), std::numeric_limits<pc::Micros>::max());
 }
 
-TEST_F(PeerOnPty, ALostLineLeavesThePcWithASilentModem) {
-    close(pty.master);
-    pty.master = -1;
-    testing::internal::CaptureStderr();
-    peer->mark_readable(); // the clock's poll() sees the hang-up
-    peer->advance(1000, out);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(peer->descriptor(), -1);
-    EXPECT_NE(said.find("lost the line " + pty.path), std::string::npos) << said;
-    peer->receive(0x00, 115200, 2000);
-    peer->advance(3000, out);
-    EXPECT_TRUE(out.sent.empty());
+TEST(PeerLosingItsLine, TheLossIsToldOnceAndNothingTouchesTheLineAfterwards) {
+    // Lost while reading (the clock's poll() saw the hang-up) and while writing a byte the UART sent.
+    for (bool writing : {false, true}) {
+        PseudoTerminal pty;
+        LineTrace trace;
+        std::string error;
+        auto device = SerialDevice::open(pty.path, 115200, error);
+        ASSERT_NE(device, nullptr) << error;
+        HostLinePeer peer(std::move(device), pty.path, trace, [] { return 115200u; });
+        RecordingOutput out;
+        std::vector<std::string> told;
+        peer.on_loss([&](const std::string& text) { told.push_back(text); });
+        close(pty.master);
+        pty.master = -1;
+        if (writing)
+            peer.receive(0x41, 115200, 500);
+        else
+            peer.mark_readable();
+        peer.advance(1000, out);
+        EXPECT_EQ(peer.descriptor(), -1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].find("Lost the line " + pty.path + (writing ? " while writing: " : " while reading: ")), 0u)
+            << told[0];
+        peer.receive(0x00, 115200, 2000);
+        peer.mark_readable();
+        peer.advance(3000, out);
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(out.sent.empty());
+    }
 }
 
 TEST_F(PeerOnPty, WaitsSleepUntilTheNextEventOrUntilTheLineHasData) {
