@@ -201,6 +201,21 @@ TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
     }
 }
 
+TEST(QelOverLine, ASignalThatEndsADownloadSaysTheFirmwareIsIncomplete) {
+    std::vector<std::string> options =
+        quick_modem({"--pty", "--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+    ChildProcess modem(MODEM_SIM_BIN, options);
+    std::string path = modem.first_line(5000);
+    ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
+    ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait(10000), 128 + SIGTERM) << program.output();
+    EXPECT_NE(program.output().find("\nqel: the download was interrupted; the modem's firmware is incomplete and "
+                                    "must be flashed again\n"),
+              std::string::npos)
+        << program.output();
+}
+
 // A free TCP port on the loopback address that nothing listens on.
 std::string closed_port() {
     int listener = socket(AF_INET, SOCK_STREAM, 0);

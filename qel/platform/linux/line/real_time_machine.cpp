@@ -3,12 +3,18 @@
 #include "open_line.h"
 #include "qel/platform/linux/pc/bios.h"
 #include "qel/platform/linux/pc/uart8250.h"
+#include "restore_on_signal.h"
 
 namespace line {
 namespace {
 
 // How long the host may take to send what it holds at the end (a few bytes at the line's rate).
 constexpr int drain_timeout_ms = 2000;
+
+// Said when a signal ends the program while it has the line: whatever it was doing, a firmware it
+// had begun to write may now be half there.
+const char interrupted[] =
+    "\nqel: the download was interrupted; the modem's firmware is incomplete and must be flashed again\n";
 
 } // namespace
 
@@ -29,6 +35,7 @@ bool RealTimeMachine::start(const MachineSetup& setup, std::string& error) {
     std::unique_ptr<HostLine> host = open_line(choice.name, 9600, error);
     if (!host) return false;
     trace_.event(clock_.now(), "opened " + choice.name.shown);
+    restore_on_signal_say(interrupted);
 
     peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,
                                            [this] { return pc_->uart().bit_rate(); });
@@ -65,6 +72,7 @@ void RealTimeMachine::finish() {
         trace_.event(clock_.now(), "closed; at most " + std::to_string(peer_->most_queued()) +
                                        " bytes waited in the host's output queue");
     }
+    restore_on_signal_stop_saying();
     if (pc_) {
         clock_.on_pass(nullptr);
         clock_.watch(nullptr);
