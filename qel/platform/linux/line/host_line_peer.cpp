@@ -1,5 +1,6 @@
 #include "host_line_peer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <poll.h>
@@ -82,12 +83,18 @@ void HostLinePeer::read_incoming(pc::Micros now) {
     last_read_ = now;
     uint8_t buffer[256];
     std::size_t count = 0;
+    uint64_t dropped = 0;
     for (;;) {
         Transfer result = host_->read_bytes(buffer, sizeof buffer, count);
-        if (result == Transfer::would_block) return;
+        if (result == Transfer::would_block) break;
         if (result == Transfer::closed) return lose(now, "reading");
-        incoming_.insert(incoming_.end(), buffer, buffer + count);
+        std::size_t kept = std::min(count, receive_buffer_size - incoming_.size());
+        incoming_.insert(incoming_.end(), buffer, buffer + kept);
+        dropped += count - kept;
     }
+    if (dropped == 0) return;
+    overruns_ += dropped;
+    trace_.event(now, "overrun: " + std::to_string(dropped) + " bytes dropped, the receive buffer full");
 }
 
 void HostLinePeer::lose(pc::Micros now, const char* what) {

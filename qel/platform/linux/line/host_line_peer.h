@@ -7,7 +7,9 @@
 // Line to PC: bytes read from the host go onto the emulated wire one at a time, each when the one
 // before has had its 10 bit times, at the rate the PC's UART is programmed for when it starts. A
 // pseudo-terminal or a socket carries no rate, so what it delivers always arrives readable, paced as
-// a real cable would pace it; a real port has already received at the UART's rate.
+// a real cable would pace it; a real port has already received at the UART's rate. What waits for the
+// wire is bounded as a receiver's buffer is: bytes that arrive while it is full are dropped and
+// counted as overruns.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -24,6 +26,9 @@ namespace line {
 
 class HostLinePeer : public pc::LinePeer {
 public:
+    // Bytes from the host that may wait for the wire: about a third of a second at 115200 bit/s.
+    static constexpr std::size_t receive_buffer_size = 4096;
+
     // The bit rate the PC's UART runs at now, from its divisor latch.
     using UartRate = std::function<uint32_t()>;
     // Told once when the host line is lost, with one line naming the line and the reason; the host
@@ -49,6 +54,8 @@ public:
     void drain(pc::Micros now, int timeout_ms);
     // The most bytes seen waiting in the host's output queue after a write (sampled).
     std::size_t most_queued() const { return most_queued_; }
+    // Bytes dropped because the receive buffer was full.
+    uint64_t overruns() const { return overruns_; }
 
 private:
     void follow_uart_rate(uint32_t bit_rate, pc::Micros now);
@@ -68,6 +75,7 @@ private:
     pc::Micros last_read_ = 0;
     bool readable_ = false;
     std::size_t most_queued_ = 0;
+    uint64_t overruns_ = 0;
     unsigned writes_ = 0;
 };
 

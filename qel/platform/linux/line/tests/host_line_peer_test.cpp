@@ -99,6 +99,29 @@ TEST_F(PeerOnPty, BytesFromTheLineGoOnTheWireOneByteTimeApartAtTheUartsRate) {
     EXPECT_EQ(peer->next_send_time(), std::numeric_limits<pc::Micros>::max());
 }
 
+TEST_F(PeerOnPty, AFloodFasterThanTheLineIsBoundedByTheReceiveBufferAndCountedAsOverruns) {
+    // Three buffers' worth arrive before the wire has had time for more than the first byte.
+    const std::size_t total = 3 * HostLinePeer::receive_buffer_size;
+    std::size_t written = 0;
+    while (written < total) {
+        uint8_t chunk[512];
+        for (std::size_t i = 0; i < sizeof chunk; ++i) chunk[i] = static_cast<uint8_t>((written + i) % 251);
+        ssize_t done = write(pty.master, chunk, std::min(sizeof chunk, total - written));
+        if (done > 0) written += static_cast<std::size_t>(done);
+        usleep(1000);
+        peer->mark_readable();
+        peer->advance(1, out);
+    }
+    usleep(10000);
+    peer->mark_readable();
+    peer->advance(1, out);
+    EXPECT_EQ(peer->overruns(), total - HostLinePeer::receive_buffer_size - 1);
+    for (pc::Micros now = 1; out.sent.size() <= HostLinePeer::receive_buffer_size; now += 87) peer->advance(now, out);
+    peer->advance(1000000000, out);
+    ASSERT_EQ(out.sent.size(), HostLinePeer::receive_buffer_size + 1);
+    for (std::size_t i = 0; i < out.sent.size(); ++i) ASSERT_EQ(out.sent[i].byte, i % 251) << i;
+}
+
 TEST(PeerLosingItsLine, TheLossIsToldOnceAndNothingTouchesTheLineAfterwards) {
     // Lost while reading (the clock's poll() saw the hang-up) and while writing a byte the UART sent.
     for (bool writing : {false, true}) {
