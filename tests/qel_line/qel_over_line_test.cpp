@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -214,6 +215,30 @@ TEST(QelOverLine, ASignalThatEndsADownloadSaysTheFirmwareIsIncomplete) {
                                     "must be flashed again\n"),
               std::string::npos)
         << program.output();
+}
+
+TEST(QelOverLine, WithStandardOutputClosedTheScreenTextStaysOffTheLine) {
+    std::string report = temp_path("closed_output.json");
+    std::vector<std::string> options = quick_modem(expecting_short_images());
+    options.insert(options.begin(), "--pty");
+    options.push_back("--report");
+    options.push_back(report);
+    ChildProcess modem(MODEM_SIM_BIN, options);
+    std::string path = modem.first_line(5000);
+    pid_t child = fork();
+    if (child == 0) { // qel >&-
+        close(STDOUT_FILENO);
+        setenv("QEL_PORT", path.c_str(), 1);
+        execl(QEL_SHORT_BIN, QEL_SHORT_BIN, "/P", "/B=115200", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+    std::string json = read_file(report);
+    EXPECT_TRUE(accepted_both_stages(json)) << json;
+    unlink(report.c_str());
 }
 
 // A free TCP port on the loopback address that nothing listens on.
