@@ -74,15 +74,20 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32
         error = open_failure(path, errno);
         return nullptr;
     }
+    bool held_by_us = false;
     auto fail = [&](std::string text) {
+        if (held_by_us) ::ioctl(descriptor, TIOCNXCL);
         ::close(descriptor);
         error = std::move(text);
         return nullptr;
     };
     if (!isatty(descriptor)) return fail("Cannot use " + path + ": not a serial device");
-    // TIOCEXCL keeps other programs out; the lock also keeps out a second qel run by root,
-    // whom TIOCEXCL does not stop.
+    // Root gets past another program's TIOCEXCL: look first, and leave such a line alone. Our own
+    // TIOCEXCL keeps other programs out; the lock also keeps out a second qel run by root.
+    int held = 0;
+    if (::ioctl(descriptor, TIOCGEXCL, &held) == 0 && held != 0) return fail(open_failure(path, EBUSY));
     if (::ioctl(descriptor, TIOCEXCL) != 0) return fail(open_failure(path, errno));
+    held_by_us = true;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
         return fail(open_failure(path, errno == EWOULDBLOCK ? EBUSY : errno));
     termios found;
