@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -239,6 +241,30 @@ TEST(QelOverLine, WithStandardOutputClosedTheScreenTextStaysOffTheLine) {
     std::string json = read_file(report);
     EXPECT_TRUE(accepted_both_stages(json)) << json;
     unlink(report.c_str());
+}
+
+TEST(QelOverLine, AScriptOfEndlessZeroBytesEndsWithinTheScriptsTimeLimit) {
+    // Gigabytes of zero bytes (a sparse file): no line can be sent, and only the emulated timer,
+    // running while the file is read, ends the script, as the PC's own timer would.
+    std::string folder = temp_path("zeros");
+    mkdir(folder.c_str(), 0700);
+    std::string script = folder + "/qmb.cfg";
+    int file = open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, 64LL << 30), 0);
+    close(file);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0); // qel reads qmb.cfg from its working folder
+    std::vector<std::string> options = quick_modem(expecting_short_images());
+    options.insert(options.end(), {"--idle-limit", "30"}); // the modem waits out the script's silence
+    Outcome run = run_download(QEL_SHORT_BIN, options, false, {"/P", "/B=115200"}, 60000);
+    EXPECT_EQ(chdir(here), 0);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("Now running configuration file..."), std::string::npos) << run.output;
+    EXPECT_LT(run.wall, 40.0);
+    unlink(script.c_str());
+    rmdir(folder.c_str());
 }
 
 // A free TCP port on the loopback address that nothing listens on.

@@ -6,6 +6,7 @@
 #include "qel/control/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/linux/pc/active_pc.h"
+#include "qel/platform/linux/text_file/reading_time.h"
 #include "qel/platform/print.h"
 #include "real_time_machine.h"
 
@@ -18,6 +19,10 @@ void end_on_lost_line(const std::string& text) {
     print("\n  ERROR(%02d) %s\n", STATUS_HANDSHAKE_FAILED, text.c_str());
     std::exit(STATUS_HANDSHAKE_FAILED);
 }
+
+RealTimeMachine* program_machine = nullptr;
+
+void let_program_time_pass() { program_machine->pc().let_time_pass(); }
 
 pc::EmulatedPc& build_program_machine() {
     // Static: destroyed at exit, after the program's last byte went to the UART.
@@ -33,6 +38,8 @@ pc::EmulatedPc& build_program_machine() {
         std::exit(STATUS_HANDSHAKE_FAILED);
     }
     machine.on_line_lost(end_on_lost_line);
+    program_machine = &machine;
+    text_file_while_reading(let_program_time_pass);
     return machine.pc();
 }
 
