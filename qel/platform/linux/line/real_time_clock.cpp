@@ -1,6 +1,9 @@
 #include "real_time_clock.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <time.h>
 
 #include "restore_on_signal.h"
 
@@ -9,7 +12,21 @@ namespace {
 
 constexpr pc::Micros quiet_wait = 10000;
 
+pc::Micros monotonic_micros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<pc::Micros>(now.tv_sec) * 1000000ULL + static_cast<pc::Micros>(now.tv_nsec) / 1000ULL;
+}
+
+timespec duration(pc::Micros micros) {
+    return {static_cast<time_t>(micros / 1000000ULL), static_cast<long>(micros % 1000000ULL) * 1000L};
+}
+
 } // namespace
+
+RealTimeClock::RealTimeClock(LineTrace& trace) : start_(monotonic_micros()), trace_(trace) {}
+
+pc::Micros RealTimeClock::now() const { return monotonic_micros() - start_; }
 
 void RealTimeClock::spend(pc::Micros) {
     if (observer_) observer_();
@@ -28,15 +45,25 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
             count = 1;
         }
     }
-    pc::Micros now = clock_.now();
-    if (deadline <= now) return;
+    pc::Micros current = now();
+    if (deadline <= current) return;
     // Work that need not be done at every byte is done while the line is quiet.
-    if (deadline - now >= quiet_wait) {
+    if (deadline - current >= quiet_wait) {
         trace_.flush();
         restore_on_signal_keep_armed();
     }
-    clock_.wait(deadline, &watched, count);
+    sleep_until(deadline, watched, count);
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+}
+
+void RealTimeClock::sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const {
+    watched.revents = 0;
+    for (;;) {
+        pc::Micros current = now();
+        if (current >= deadline) return;
+        timespec timeout = duration(deadline - current);
+        if (ppoll(&watched, count, &timeout, nullptr) >= 0 || errno != EINTR) return;
+    }
 }
 
 } // namespace line

@@ -18,7 +18,7 @@ const char interrupted[] =
 
 } // namespace
 
-RealTimeMachine::RealTimeMachine() : clock_(real_clock_, trace_) {}
+RealTimeMachine::RealTimeMachine() : clock_(trace_) {}
 
 RealTimeMachine::~RealTimeMachine() { finish(); }
 

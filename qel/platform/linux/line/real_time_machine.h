@@ -8,7 +8,6 @@
 #include "line_trace.h"
 #include "locked_keyboard.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "real_clock.h"
 #include "real_time_clock.h"
 
 namespace line {
@@ -44,7 +43,6 @@ private:
     void follow_keyboard_lock();
     void lose_line(const std::string& text);
 
-    RealClock real_clock_;
     LineTrace trace_;
     RealTimeClock clock_;
     LockedKeyboard keyboard_;

@@ -154,8 +154,7 @@ TEST(PeerLosingItsLine, TheLossIsToldOnceAndNothingTouchesTheLineAfterwards) {
 }
 
 TEST_F(PeerOnPty, WaitsSleepUntilTheNextEventOrUntilTheLineHasData) {
-    RealClock real;
-    RealTimeClock clock(real, trace);
+    RealTimeClock clock(trace);
     clock.watch(peer.get());
 
     pc::Micros start = clock.now();
