@@ -3,6 +3,7 @@
 // TCP connection. The descriptor is non-blocking; the emulated machine polls it while it waits.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace line {
 
@@ -27,6 +28,8 @@ public:
     // bytes the peer has not acknowledged yet).
     std::size_t output_queued() const;
 
+    // What the trace should say about how the line was set up, or nothing.
+    virtual std::string setup_note() const { return {}; }
     // A device runs at this rate from now on; a socket carries no rate and ignores it.
     virtual bool set_bit_rate(uint32_t bit_rate) = 0;
     // Waits until the output queue has left the host, at most timeout_ms.

@@ -34,7 +34,8 @@ bool RealTimeMachine::start(const MachineSetup& setup, std::string& error) {
     // The UART comes out of the BIOS at 9600 bit/s; the line starts there and follows its latch.
     std::unique_ptr<HostLine> host = open_line(choice.name, 9600, error);
     if (!host) return false;
-    trace_.event(clock_.now(), "opened " + choice.name.shown);
+    std::string note = host->setup_note();
+    trace_.event(clock_.now(), "opened " + choice.name.shown + (note.empty() ? "" : "; " + note));
     restore_on_signal_say(interrupted);
 
     peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,

@@ -106,10 +106,32 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32
 SerialDevice::SerialDevice(int descriptor, const termios& found, const termios& raw)
     : HostLine(descriptor), found_(found), current_(raw) {
     restore_on_signal_arm(descriptor, found_);
+    ask_for_low_latency();
+}
+
+void SerialDevice::ask_for_low_latency() {
+    serial_struct serial{};
+    if (::ioctl(descriptor(), TIOCGSERIAL, &serial) != 0) {
+        low_latency_ = std::string("low latency: not offered by the driver (") + std::strerror(errno) + ")";
+        return;
+    }
+    found_serial_ = serial;
+    if (serial.flags & ASYNC_LOW_LATENCY) {
+        low_latency_ = "low latency: already on";
+        return;
+    }
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(descriptor(), TIOCSSERIAL, &serial) != 0) {
+        low_latency_ = std::string("low latency: refused (") + std::strerror(errno) + ")";
+        return;
+    }
+    serial_changed_ = true;
+    low_latency_ = "low latency: on";
 }
 
 SerialDevice::~SerialDevice() {
     restore_on_signal_disarm();
+    if (serial_changed_) ::ioctl(descriptor(), TIOCSSERIAL, &found_serial_);
     tcsetattr(descriptor(), TCSANOW, &found_);
     ::ioctl(descriptor(), TIOCNXCL);
 }

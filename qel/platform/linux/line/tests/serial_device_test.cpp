@@ -142,6 +142,15 @@ TEST(SerialDevice, TheHoldItTookIsGivenUpAtClose) {
     ::close(later);
 }
 
+TEST(SerialDevice, SaysWhetherTheDriverTookLowLatency) {
+    // A pseudo-terminal has no such setting; a real port or USB adapter says "on".
+    PseudoTerminal pty;
+    std::string error;
+    auto device = SerialDevice::open(pty.path, 115200, error);
+    ASSERT_NE(device, nullptr) << error;
+    EXPECT_EQ(device->setup_note(), "low latency: not offered by the driver (Inappropriate ioctl for device)");
+}
+
 TEST(SerialDevice, FailuresNameTheLineAndTheSystemsReason) {
     struct Case {
         const char* path;
