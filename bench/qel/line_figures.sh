@@ -4,10 +4,11 @@
 #   calls/byte    qel's system calls (strace -c, a run of its own) over the image bytes it sends
 #   stream        the modem code stage, its first byte to its last at the modem (modem-sim's trace),
 #                 against the line-rate minimum of 10 bit times a byte
-#   after XOFF    bytes reaching the modem after its XOFF beyond the one in flight (its report), with
-#                 the modem's bytes held 0, 1 and 16 ms on their way to qel (a USB adapter's latency
-#                 timer: qel_line_latency_relay), against a modem with a 256-byte buffer that sends
-#                 XOFF 8 bytes before full and flashes 8000 bytes a second; the status qel ended with
+#   after XOFF    bytes reaching the modem after its XOFF beyond the one in flight (its report), over
+#                 qel_line_latency_relay: a wire at the line rate that holds the modem's bytes 0, 1
+#                 and 16 ms on their way to qel (a USB adapter's latency timer), against a modem with
+#                 a 256-byte buffer that sends XOFF 8 bytes before full and flashes 8000 bytes a
+#                 second; and the status qel ended with
 #
 #   bench/qel/line_figures.sh BUILD_DIR        (a Release build with qel, modem-sim and the relay)
 set -euo pipefail
@@ -64,7 +65,7 @@ start_relayed_modem() {
   local side=(--pty)
   start_modem "$transport" "$@"
   [ "$transport" = tcp ] && side=(--listen 127.0.0.1:0)
-  start_named relay.out "$build/bin/qel_line_latency_relay" "${side[@]}" "$delay" 0 "${port#socket://}"
+  start_named relay.out "$build/bin/qel_line_latency_relay" "${side[@]}" --rate "$rate" "$delay" 0 "${port#socket://}"
   port=$named
   if [ "$transport" = tcp ]; then port="socket://$named"; fi
 }

@@ -1,14 +1,20 @@
 // A line with a delay in it: stands between qel and the modem and holds every byte for a set time in
-// each direction, as a USB serial adapter holds what it receives for up to its latency timer.
+// each direction, as a USB serial adapter holds what it receives for up to its latency timer. With a
+// rate, it is also the wire: bytes leave no faster than 10 bit times each, as a UART sends them, and
+// qel's side is read only into the two bytes of an 8250's holding and shift registers, so that what
+// qel has written but the wire has not taken stays in qel's output queue, as on a real port
+// (pseudo-terminals and sockets have no pace of their own).
 //
-//   qel_line_latency_relay (--pty | --listen HOST:PORT) TO_PC_MS TO_MODEM_MS MODEM
+//   qel_line_latency_relay (--pty | --listen HOST:PORT) [--rate BIT_RATE] TO_PC_MS TO_MODEM_MS MODEM
 //
 // qel's side is a new pseudo-terminal or one TCP connection on HOST:PORT (port 0: any free one);
 // the first line of standard output names it (a path, or HOST:PORT). MODEM is modem-sim's
 // pseudo-terminal path or its HOST:PORT. The relay ends when either side closes (a pseudo-terminal's
 // slave stays open in the relay, so only the modem's end counts there).
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,11 +61,16 @@ void make_raw(int descriptor) {
     tcsetattr(descriptor, TCSANOW, &raw);
 }
 
+constexpr std::size_t unbounded = SIZE_MAX;
+constexpr std::size_t transmit_registers = 2;
+
 // Bytes held until their time has come.
 struct Direction {
     int from = -1;
     int to = -1;
     Micros delay = 0;
+    Micros frame = 0; // one byte's time on the wire, or 0 for no pace
+    std::size_t room = unbounded; // the most bytes held at a time
     std::deque<std::pair<Micros, unsigned char>> held;
 };
 
@@ -89,16 +100,24 @@ bool release(Direction& direction, Micros now) {
 // Takes what is readable; false at the end of the side read from.
 bool take(Direction& direction, Micros now) {
     unsigned char buffer[4096];
-    ssize_t got = read(direction.from, buffer, sizeof buffer);
+    std::size_t wanted = std::min(sizeof buffer, direction.room - std::min(direction.room, direction.held.size()));
+    if (wanted == 0) return true;
+    ssize_t got = read(direction.from, buffer, wanted);
     if (got > 0) {
-        for (ssize_t i = 0; i < got; ++i) direction.held.emplace_back(now + direction.delay, buffer[i]);
+        for (ssize_t i = 0; i < got; ++i) {
+            Micros due = now + direction.delay;
+            if (!direction.held.empty()) due = std::max(due, direction.held.back().first + direction.frame);
+            direction.held.emplace_back(due, buffer[i]);
+        }
         return true;
     }
     return got < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: qel_line_latency_relay (--pty | --listen HOST:PORT) TO_PC_MS TO_MODEM_MS MODEM\n");
+    std::fprintf(stderr,
+                 "usage: qel_line_latency_relay (--pty | --listen HOST:PORT) [--rate BIT_RATE] TO_PC_MS TO_MODEM_MS "
+                 "MODEM\n");
     return 2;
 }
 
@@ -107,6 +126,13 @@ int usage() {
 int main(int argc, char** argv) {
     std::string side = argc > 1 ? argv[1] : "";
     int first = side == "--listen" ? 3 : 2;
+    Micros frame = 0;
+    if (argc > first + 1 && std::string(argv[first]) == "--rate") {
+        long rate = std::atol(argv[first + 1]);
+        if (rate <= 0) return usage();
+        frame = (10 * 1000000 + rate / 2) / rate;
+        first += 2;
+    }
     if ((side != "--pty" && side != "--listen") || argc != first + 3) return usage();
     Micros to_pc = std::atoll(argv[first]) * 1000;
     Micros to_modem = std::atoll(argv[first + 1]) * 1000;
@@ -163,8 +189,8 @@ int main(int argc, char** argv) {
     fcntl(pc, F_SETFL, fcntl(pc, F_GETFL) | O_NONBLOCK);
     fcntl(modem, F_SETFL, fcntl(modem, F_GETFL) | O_NONBLOCK);
 
-    Direction toward_pc{modem, pc, to_pc, {}};
-    Direction toward_modem{pc, modem, to_modem, {}};
+    Direction toward_pc{modem, pc, to_pc, frame, unbounded, {}};
+    Direction toward_modem{pc, modem, to_modem, frame, frame == 0 ? unbounded : transmit_registers, {}};
     bool pc_open = true;
     for (;;) {
         Micros now = now_micros();
@@ -175,7 +201,8 @@ int main(int argc, char** argv) {
         Micros next = now + 100000;
         for (Direction* direction : {&toward_pc, &toward_modem})
             if (!direction->held.empty() && direction->held.front().first < next) next = direction->held.front().first;
-        pollfd watched[2] = {{modem, POLLIN, 0}, {pc, static_cast<short>(pc_open ? POLLIN : 0), 0}};
+        bool pc_room = toward_modem.held.size() < toward_modem.room;
+        pollfd watched[2] = {{modem, POLLIN, 0}, {pc, static_cast<short>(pc_open && pc_room ? POLLIN : 0), 0}};
         timespec timeout{0, static_cast<long>(next > now ? (next - now) * 1000 : 0)};
         if (ppoll(watched, 2, &timeout, nullptr) < 0 && errno != EINTR) return 1;
         now = now_micros();

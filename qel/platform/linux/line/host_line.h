@@ -30,6 +30,9 @@ public:
 
     // What the trace should say about how the line was set up, or nothing.
     virtual std::string setup_note() const { return {}; }
+    // Whether the host sends at a bit rate of its own (a device), so that its output queue is bytes
+    // still to go on the wire; a socket's counts bytes its peer has not acknowledged yet.
+    virtual bool paced() const = 0;
     // A device runs at this rate from now on; a socket carries no rate and ignores it.
     virtual bool set_bit_rate(uint32_t bit_rate) = 0;
     // Waits until the output queue has left the host, at most timeout_ms.

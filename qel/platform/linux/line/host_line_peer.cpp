@@ -14,8 +14,10 @@ namespace {
 // system call each time. While the program waits, the clock's poll() says when there is something
 // to read; every wait loop of the program waits, so this is only a fallback.
 constexpr pc::Micros read_interval = 10000;
-// The host's output queue is looked at on every this many writes, for the figure at the end.
-constexpr unsigned queue_sample_interval = 16;
+// Bytes held for one write: a write goes out when this many are held or the first is this old,
+// whichever comes first, even if the machine does not sleep.
+constexpr std::size_t write_batch = 256;
+constexpr pc::Micros longest_hold = 1000;
 
 } // namespace
 
@@ -32,14 +34,15 @@ void HostLinePeer::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) {
     trace_.sent(now, byte, bit_rate);
     if (!host_) return;
     follow_uart_rate(bit_rate, now);
-    // Written at the advance that follows: the bytes one machine step finished go out together.
+    if (outgoing_.empty()) held_since_ = now;
     outgoing_.push_back(byte);
 }
 
 void HostLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
     if (host_) {
         follow_uart_rate(uart_rate_(), now);
-        write_outgoing(now);
+        if (outgoing_.size() >= write_batch || (!outgoing_.empty() && now - held_since_ >= longest_hold))
+            write_held(now);
         if (host_ && (readable_ || now - last_read_ >= read_interval)) read_incoming(now);
     }
     if (!incoming_.empty() && now >= wire_free_at_) {
@@ -55,7 +58,7 @@ void HostLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
 void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
     if (bit_rate == host_rate_) return;
     // Bytes still held were sent at the old rate on the PC's side: let them out at it first.
-    write_outgoing(now);
+    write_held(now);
     if (!host_ || !outgoing_.empty()) return;
     host_rate_ = bit_rate;
     if (!host_->set_bit_rate(bit_rate)) {
@@ -65,17 +68,32 @@ void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
     trace_.event(now, "bit rate " + std::to_string(bit_rate));
 }
 
-void HostLinePeer::write_outgoing(pc::Micros now) {
+void HostLinePeer::write_held(pc::Micros now) {
     while (host_ && !outgoing_.empty()) {
         std::size_t written = 0;
         Transfer result = host_->write_bytes(outgoing_.data(), outgoing_.size(), written);
-        if (result == Transfer::would_block) return;
+        if (result == Transfer::would_block) {
+            held_since_ = now; // the clock waits for room; advances try again a batch's age later
+            return;
+        }
         if (result == Transfer::closed) return lose(now, "writing");
         outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(written));
-        if (++writes_ % queue_sample_interval != 0) continue;
-        std::size_t queued = host_->output_queued();
-        if (queued > most_queued_) most_queued_ = queued;
+        look_at_output_queue();
     }
+}
+
+void HostLinePeer::look_at_output_queue() {
+    if (!host_) return;
+    queued_ = host_->output_queued();
+    if (queued_ > most_queued_) most_queued_ = queued_;
+}
+
+pc::Micros HostLinePeer::queue_excess_time() const {
+    if (!host_ || !host_->paced()) return 0;
+    // About a millisecond of bytes at the line's rate, and never less than two.
+    std::size_t rate = host_rate_ == 0 ? 9600 : host_rate_;
+    std::size_t mark = std::max<std::size_t>(2, rate / 10000);
+    return queued_ > mark ? (queued_ - mark) * pc::frame_time(static_cast<uint32_t>(rate)) : 0;
 }
 
 void HostLinePeer::read_incoming(pc::Micros now) {
@@ -110,7 +128,7 @@ void HostLinePeer::lose(pc::Micros now, const char* what) {
 void HostLinePeer::drain(pc::Micros now, int timeout_ms) {
     if (!host_) return;
     for (int waited = 0; !outgoing_.empty() && waited < timeout_ms; ++waited) {
-        write_outgoing(now);
+        write_held(now);
         if (!outgoing_.empty()) {
             pollfd wait{host_->descriptor(), POLLOUT, 0};
             ::poll(&wait, 1, 1);

@@ -11,6 +11,12 @@ namespace line {
 namespace {
 
 constexpr pc::Micros quiet_wait = 10000;
+// How far emulated time may run ahead of real time after a wake-up, and how long before an event
+// the sleep ends, so that a wake-up a little late still finds the transmitter fed.
+constexpr pc::Micros burst_length = 500;
+constexpr pc::Micros wake_early = 150;
+// How far emulated time may fall behind real time before it skips ahead.
+constexpr pc::Micros longest_lag = 1000;
 
 pc::Micros monotonic_micros() {
     timespec now{};
@@ -26,7 +32,12 @@ timespec duration(pc::Micros micros) {
 
 RealTimeClock::RealTimeClock(LineTrace& trace) : start_(monotonic_micros()), trace_(trace) {}
 
-pc::Micros RealTimeClock::now() const { return monotonic_micros() - start_; }
+pc::Micros RealTimeClock::real_now() const { return monotonic_micros() - start_; }
+
+pc::Micros RealTimeClock::now() const {
+    pc::Micros real = real_now();
+    return std::max(reached_, real > longest_lag ? real - longest_lag : 0);
+}
 
 void RealTimeClock::spend(pc::Micros) {
     if (observer_) observer_();
@@ -45,23 +56,42 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
             count = 1;
         }
     }
-    pc::Micros current = now();
-    if (deadline <= current) return;
+    pc::Micros real = real_now();
+    // A line behind the machine (a real port sends only at its rate): the machine waits for it, so
+    // the host holds no more than about a millisecond of bytes that an XOFF could no longer stop.
+    pc::Micros excess = peer_ != nullptr ? peer_->queue_excess_time() : 0;
+    if (excess > 0) {
+        sleep_until(real + excess, watched, count);
+        peer_->look_at_output_queue();
+        burst_end_ = real_now() + burst_length;
+        if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+        return;
+    }
+    if (deadline <= std::max(real, burst_end_)) {
+        reached_ = std::max(reached_, deadline);
+        return;
+    }
+    // The bytes of the burst leave together, before the sleep.
+    if (peer_ != nullptr) {
+        peer_->write_held(now());
+        if (peer_->descriptor() < 0) count = 0;
+        if (peer_->wants_to_write()) watched.events = static_cast<short>(watched.events | POLLOUT);
+    }
     // Work that need not be done at every byte is done while the line is quiet.
-    if (deadline - current >= quiet_wait) {
+    if (deadline - real >= quiet_wait) {
         trace_.flush();
         restore_on_signal_keep_armed();
     }
-    sleep_until(deadline, watched, count);
+    sleep_until(deadline > real + wake_early ? deadline - wake_early : real, watched, count);
+    burst_end_ = real_now() + burst_length;
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
 }
 
 void RealTimeClock::sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const {
     watched.revents = 0;
     for (;;) {
-        pc::Micros current = now();
-        if (current >= deadline) return;
-        timespec timeout = duration(deadline - current);
+        pc::Micros current = real_now();
+        timespec timeout = duration(deadline > current ? deadline - current : 0);
         if (ppoll(&watched, count, &timeout, nullptr) >= 0 || errno != EINTR) return;
     }
 }

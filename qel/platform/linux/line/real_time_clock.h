@@ -1,7 +1,12 @@
 #pragma once
-// The emulated PC's clock in real time: microseconds on the monotonic clock since the clock started,
-// and a waiting program sleeps in ppoll() on the host line until the machine's next event, the next
-// byte the line may put on the wire, or data from the line, whichever comes first.
+// The emulated PC's clock in real time: microseconds on the monotonic clock since the clock started.
+// A waiting program sleeps in ppoll() on the host line until shortly before the machine's next
+// event, the next byte the line may put on the wire, or data from the line, whichever comes first.
+// On waking it may run ahead of real time for half a millisecond (emulated time jumps from
+// event to event), so that one wake-up and one write serve several bytes instead of one each; the
+// host's output queue then holds about that much at most. A wake-up that comes late costs the line
+// nothing: emulated time goes on from the event it waited for and catches up, unless it has fallen
+// more than a millisecond behind.
 #include <functional>
 #include <poll.h>
 
@@ -27,7 +32,11 @@ private:
     // Sleeps until the descriptor (if any) is ready or deadline has come; revents is filled in.
     void sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const;
 
+    pc::Micros real_now() const;
+
     pc::Micros start_;
+    pc::Micros reached_ = 0;   // the last event the machine's waits have reached
+    pc::Micros burst_end_ = 0; // how far ahead the machine may run before it sleeps again
     LineTrace& trace_;
     HostLinePeer* peer_ = nullptr;
     std::function<void()> observer_;

@@ -19,6 +19,7 @@ public:
     ~SerialDevice() override; // every setting found at open is put back
 
     std::string setup_note() const override { return low_latency_; }
+    bool paced() const override { return true; }
     bool set_bit_rate(uint32_t bit_rate) override;
     void drain(int timeout_ms) override;
 

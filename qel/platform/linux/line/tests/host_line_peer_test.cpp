@@ -1,5 +1,6 @@
 #include "host_line_peer.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <utility>
@@ -64,15 +65,26 @@ struct PeerOnPty : testing::Test {
     RecordingOutput out;
 };
 
-TEST_F(PeerOnPty, BytesFromThePcLeaveAfterTheirStepWithTheLineAtTheirRate) {
+TEST_F(PeerOnPty, BytesFromThePcLeaveTogetherBeforeASleepWithTheLineAtTheirRate) {
     peer->receive(0x1B, 115200, 10);
     peer->receive(0x0D, 115200, 97);
     peer->advance(97, out);
     EXPECT_EQ(line_speed(), B115200);
-    peer->receive('Q', 19200, 600);
+    EXPECT_EQ(modem_reads(), "");
+    peer->receive('Q', 19200, 600); // the bytes at the old rate leave before the rate changes
     EXPECT_EQ(line_speed(), B19200);
+    EXPECT_EQ(modem_reads(), "\x1B\x0D");
     peer->advance(600, out);
-    EXPECT_EQ(modem_reads(), "\x1B\x0DQ");
+    peer->write_held(600); // as the clock does before it sleeps
+    EXPECT_EQ(modem_reads(), "Q");
+}
+
+TEST_F(PeerOnPty, AHeldByteLeavesAfterAMillisecondEvenWithoutASleep) {
+    peer->receive('a', 115200, 100);
+    peer->advance(1099, out);
+    EXPECT_EQ(modem_reads(), "");
+    peer->advance(1100, out);
+    EXPECT_EQ(modem_reads(), "a");
 }
 
 TEST_F(PeerOnPty, TheLineFollowsTheDivisorLatchWhileThePcOnlyListens) {
@@ -136,10 +148,12 @@ TEST(PeerLosingItsLine, TheLossIsToldOnceAndNothingTouchesTheLineAfterwards) {
         peer.on_loss([&](const std::string& text) { told.push_back(text); });
         close(pty.master);
         pty.master = -1;
-        if (writing)
+        if (writing) {
             peer.receive(0x41, 115200, 500);
-        else
+            peer.write_held(1000);
+        } else {
             peer.mark_readable();
+        }
         peer.advance(1000, out);
         EXPECT_EQ(peer.descriptor(), -1);
         ASSERT_EQ(told.size(), 1u);
@@ -157,9 +171,14 @@ TEST_F(PeerOnPty, WaitsSleepUntilTheNextEventOrUntilTheLineHasData) {
     RealTimeClock clock(trace);
     clock.watch(peer.get());
 
+    // Asleep until just before the event; the wait's next pass reaches it without sleeping again.
+    auto real_start = std::chrono::steady_clock::now();
     pc::Micros start = clock.now();
     clock.pause(1, start + 20000);
+    EXPECT_GE(std::chrono::steady_clock::now() - real_start, std::chrono::milliseconds(19));
+    clock.pause(1, start + 20000);
     EXPECT_GE(clock.now(), start + 20000);
+    EXPECT_LT(clock.now(), start + 30000);
 
     modem_sends("x");
     start = clock.now();
