@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Linux qel on real lines, a pseudo-terminal and TCP, against modem-sim at 115200 bit/s:
 #   CPU share     user + system seconds of qel over its wall seconds, for the whole download
-#   calls/byte    qel's system calls (strace -c, a run of its own) over the image bytes it sends
+#   calls/byte    qel's system calls over the image bytes it sends (perf stat in the same run, or
+#                 strace -c in a run of its own where perf may not count them; strace slows qel)
 #   stream        the modem code stage, its first byte to its last at the modem (modem-sim's trace),
-#                 against the line-rate minimum of 10 bit times a byte
+#                 against the line-rate minimum of 10 bit times a byte; again with QEL_TRACE on
 #   after XOFF    bytes reaching the modem after its XOFF beyond the one in flight (its report), over
 #                 qel_line_latency_relay: a wire at the line rate that holds the modem's bytes 0, 1
 #                 and 16 ms on their way to qel (a USB adapter's latency timer), against a modem with
@@ -79,28 +80,58 @@ stage_field() { # stage_field STAGE FIELD: from report.json
   python3 -c 'import json,sys; r=json.load(open("report.json")); s=[x for x in r["stages"] if x["stage"]==int(sys.argv[1])]; print(s[0][sys.argv[2]] if s else 0)' "$1" "$2"
 }
 
-echo "qel on real lines at $rate bit/s: $loader_bytes + $modem_bytes image bytes"
-printf "%-5s %9s %11s %11s %12s %10s\n" line "CPU share" "calls/byte" "stream s" "minimum s" "stream/min"
-for transport in pty tcp; do
+# The modem code stage's time from modem-sim's trace: its last byte less the first of the last
+# modem_bytes, plus the first one's frame.
+stream_seconds() {
+  awk -v n="$modem_bytes" -v rate="$rate" '$2 == "<" { t[++count] = $1 }
+    END { printf "%.3f", t[count] - t[count - n + 1] + 10 / rate }' modem.trace
+}
+
+# A whole download with the fast modem: sets wall, user, kernel, calls (empty when not counted).
+download() {
+  local transport=$1 counter=$2
+  shift 2
   start_modem "$transport" --write-speed 20000 --trace modem.trace
-  status=0
-  QEL_PORT="$port" /usr/bin/time -f "%e %U %S" -o time.txt "$build/bin/qel" /P "/B=$rate" >qel.out 2>&1 || status=$?
+  local status=0
+  calls=
+  case $counter in
+    perf) env QEL_PORT="$port" "$@" /usr/bin/time -f "%e %U %S" -o time.txt perf stat -x, -e raw_syscalls:sys_enter \
+            -o calls.txt "$build/bin/qel" /P "/B=$rate" >qel.out 2>&1 || status=$? ;;
+    strace) env QEL_PORT="$port" "$@" strace -f -c -o calls.txt "$build/bin/qel" /P "/B=$rate" >qel.out 2>&1 ||
+              status=$? ;;
+    *) env QEL_PORT="$port" "$@" /usr/bin/time -f "%e %U %S" -o time.txt "$build/bin/qel" /P "/B=$rate" \
+         >qel.out 2>&1 || status=$? ;;
+  esac
   finish_modem
   [ "$status" -eq 0 ] || { echo "$transport: qel ended with $status" >&2; cat qel.out >&2; exit 1; }
-  read -r wall user kernel <time.txt
-  stream=$(awk -v n="$modem_bytes" -v rate="$rate" '$2 == "<" { t[++count] = $1 }
-    END { printf "%.3f", t[count] - t[count - n + 1] + 10 / rate }' modem.trace)
+  case $counter in
+    perf) calls=$(awk -F, '/raw_syscalls:sys_enter/ { print $1 }' calls.txt) ;;
+    strace) calls=$(awk '$NF == "total" { print $(NF-2) }' calls.txt) ;;
+  esac
+  if [ "$counter" != strace ]; then read -r wall user kernel <time.txt; fi
+}
 
-  start_modem "$transport" --write-speed 20000
-  strace -f -c -o calls.txt env QEL_PORT="$port" "$build/bin/qel" /P "/B=$rate" >qel.out 2>&1 || true
-  finish_modem
-  calls=$(awk '$NF == "total" { print $(NF-2) }' calls.txt)
-
-  awk -v line="$transport" -v wall="$wall" -v user="$user" -v kernel="$kernel" -v calls="$calls" \
-    -v bytes="$((loader_bytes + modem_bytes))" -v stream="$stream" -v minimum="$(awk -v n="$modem_bytes" \
-    -v r="$rate" 'BEGIN { print n * 10 / r }')" 'BEGIN {
-      printf "%-5s %8.1f %% %11.3f %11.2f %12.2f %10.4f\n", line, 100 * (user + kernel) / wall, calls / bytes,
-             stream, minimum, stream / minimum }'
+counter=strace
+if perf stat -x, -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then counter=perf; fi
+minimum=$(awk -v n="$modem_bytes" -v r="$rate" 'BEGIN { printf "%.2f", n * 10 / r }')
+echo "qel on real lines at $rate bit/s: $loader_bytes + $modem_bytes image bytes; system calls by $counter"
+printf "%-5s %9s %11s %11s %11s %12s %10s\n" line "CPU share" "calls/byte" "stream s" "traced s" "minimum s" \
+  "stream/min"
+for transport in pty tcp; do
+  if [ "$counter" = strace ]; then
+    download "$transport" strace
+    strace_calls=$calls
+  fi
+  download "$transport" "$counter"
+  [ "$counter" = strace ] && calls=$strace_calls
+  stream=$(stream_seconds)
+  cpu=$(awk -v wall="$wall" -v user="$user" -v kernel="$kernel" 'BEGIN { print 100 * (user + kernel) / wall }')
+  download "$transport" none QEL_TRACE="$work/qel.trace"
+  traced=$(stream_seconds)
+  awk -v line="$transport" -v cpu="$cpu" -v calls="$calls" -v bytes="$((loader_bytes + modem_bytes))" \
+    -v stream="$stream" -v traced="$traced" -v minimum="$minimum" 'BEGIN {
+      printf "%-5s %8.1f %% %11.3f %11.2f %11.2f %12.2f %10.4f\n", line, cpu, calls / bytes, stream, traced,
+             minimum, stream / minimum }'
 done
 
 echo

@@ -64,14 +64,19 @@ void make_raw(int descriptor) {
 constexpr std::size_t unbounded = SIZE_MAX;
 constexpr std::size_t transmit_registers = 2;
 
-// Bytes held until their time has come.
+// Bytes held until their time has come: first the wire, one frame each, then the delay.
 struct Direction {
     int from = -1;
     int to = -1;
     Micros delay = 0;
     Micros frame = 0; // one byte's time on the wire, or 0 for no pace
-    std::size_t room = unbounded; // the most bytes held at a time
+    std::size_t room = unbounded; // the most bytes taken that the wire has not finished
+    Micros wire_free = 0;         // when the wire has finished the last byte taken
     std::deque<std::pair<Micros, unsigned char>> held;
+
+    std::size_t on_wire(Micros now) const {
+        return frame == 0 || wire_free <= now ? 0 : static_cast<std::size_t>((wire_free - now + frame - 1) / frame);
+    }
 };
 
 // Moves what is due; false when the side written to is gone.
@@ -100,14 +105,14 @@ bool release(Direction& direction, Micros now) {
 // Takes what is readable; false at the end of the side read from.
 bool take(Direction& direction, Micros now) {
     unsigned char buffer[4096];
-    std::size_t wanted = std::min(sizeof buffer, direction.room - std::min(direction.room, direction.held.size()));
+    std::size_t busy = direction.on_wire(now);
+    std::size_t wanted = std::min(sizeof buffer, direction.room - std::min(direction.room, busy));
     if (wanted == 0) return true;
     ssize_t got = read(direction.from, buffer, wanted);
     if (got > 0) {
         for (ssize_t i = 0; i < got; ++i) {
-            Micros due = now + direction.delay;
-            if (!direction.held.empty()) due = std::max(due, direction.held.back().first + direction.frame);
-            direction.held.emplace_back(due, buffer[i]);
+            direction.wire_free = std::max(now, direction.wire_free) + direction.frame;
+            direction.held.emplace_back(direction.wire_free + direction.delay, buffer[i]);
         }
         return true;
     }
@@ -189,8 +194,8 @@ int main(int argc, char** argv) {
     fcntl(pc, F_SETFL, fcntl(pc, F_GETFL) | O_NONBLOCK);
     fcntl(modem, F_SETFL, fcntl(modem, F_GETFL) | O_NONBLOCK);
 
-    Direction toward_pc{modem, pc, to_pc, frame, unbounded, {}};
-    Direction toward_modem{pc, modem, to_modem, frame, frame == 0 ? unbounded : transmit_registers, {}};
+    Direction toward_pc{modem, pc, to_pc, frame, unbounded, 0, {}};
+    Direction toward_modem{pc, modem, to_modem, frame, frame == 0 ? unbounded : transmit_registers, 0, {}};
     bool pc_open = true;
     for (;;) {
         Micros now = now_micros();
@@ -201,7 +206,8 @@ int main(int argc, char** argv) {
         Micros next = now + 100000;
         for (Direction* direction : {&toward_pc, &toward_modem})
             if (!direction->held.empty() && direction->held.front().first < next) next = direction->held.front().first;
-        bool pc_room = toward_modem.held.size() < toward_modem.room;
+        bool pc_room = toward_modem.on_wire(now) < toward_modem.room;
+        if (!pc_room) next = std::min(next, toward_modem.wire_free - static_cast<Micros>(toward_modem.room - 1) * frame);
         pollfd watched[2] = {{modem, POLLIN, 0}, {pc, static_cast<short>(pc_open && pc_room ? POLLIN : 0), 0}};
         timespec timeout{0, static_cast<long>(next > now ? (next - now) * 1000 : 0)};
         if (ppoll(watched, 2, &timeout, nullptr) < 0 && errno != EINTR) return 1;

@@ -267,6 +267,32 @@ TEST(QelOverLine, AScriptOfEndlessZeroBytesEndsWithinTheScriptsTimeLimit) {
     rmdir(folder.c_str());
 }
 
+TEST(QelOverLine, ADownloadThroughALaggingWireCompletes) {
+    // 16 ms each way, as through a USB adapter at its default latency, on a wire at the line rate,
+    // over both kinds of line; the modem's buffer leaves room for what comes after its XOFF.
+    for (bool over_tcp : {false, true}) {
+        std::string report = temp_path("lagging.json");
+        std::vector<std::string> options = quick_modem(expecting_short_images());
+        options.insert(options.begin(), {over_tcp ? "--listen" : "--pty"});
+        if (over_tcp) options.insert(options.begin() + 1, "127.0.0.1:0");
+        options.insert(options.end(), {"--report", report});
+        ChildProcess modem(MODEM_SIM_BIN, options);
+        std::string modem_line = modem.first_line(5000);
+        std::vector<std::string> relay_options = {over_tcp ? "--listen" : "--pty"};
+        if (over_tcp) relay_options.push_back("127.0.0.1:0");
+        relay_options.insert(relay_options.end(), {"--rate", "115200", "16", "16", modem_line});
+        ChildProcess relay(LATENCY_RELAY_BIN, relay_options);
+        std::string relay_line = relay.first_line(5000);
+        ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=115200"},
+                             {"QEL_PORT=" + (over_tcp ? "socket://" + relay_line : relay_line)});
+        EXPECT_EQ(program.wait(60000), 0) << program.output();
+        EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+        std::string json = read_file(report);
+        EXPECT_TRUE(accepted_both_stages(json)) << json;
+        unlink(report.c_str());
+    }
+}
+
 // A free TCP port on the loopback address that nothing listens on.
 std::string closed_port() {
     int listener = socket(AF_INET, SOCK_STREAM, 0);

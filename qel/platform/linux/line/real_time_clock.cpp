@@ -67,7 +67,8 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
         if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
         return;
     }
-    if (deadline <= std::max(real, burst_end_)) {
+    // Within the burst, or too close for a sleep to end before it: no system call at all.
+    if (deadline <= std::max(real + wake_early, burst_end_)) {
         reached_ = std::max(reached_, deadline);
         return;
     }
@@ -82,7 +83,7 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
         trace_.flush();
         restore_on_signal_keep_armed();
     }
-    sleep_until(deadline > real + wake_early ? deadline - wake_early : real, watched, count);
+    sleep_until(deadline - wake_early, watched, count);
     burst_end_ = real_now() + burst_length;
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
 }
