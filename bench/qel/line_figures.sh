@@ -125,10 +125,11 @@ for transport in pty tcp; do
   download "$transport" "$counter"
   [ "$counter" = strace ] && calls=$strace_calls
   stream=$(stream_seconds)
+  counted=$calls
   cpu=$(awk -v wall="$wall" -v user="$user" -v kernel="$kernel" 'BEGIN { print 100 * (user + kernel) / wall }')
   download "$transport" none QEL_TRACE="$work/qel.trace"
   traced=$(stream_seconds)
-  awk -v line="$transport" -v cpu="$cpu" -v calls="$calls" -v bytes="$((loader_bytes + modem_bytes))" \
+  awk -v line="$transport" -v cpu="$cpu" -v calls="$counted" -v bytes="$((loader_bytes + modem_bytes))" \
     -v stream="$stream" -v traced="$traced" -v minimum="$minimum" 'BEGIN {
       printf "%-5s %8.1f %% %11.3f %11.2f %11.2f %12.2f %10.4f\n", line, cpu, calls / bytes, stream, traced,
              minimum, stream / minimum }'

@@ -18,6 +18,7 @@ constexpr pc::Micros read_interval = 10000;
 // whichever comes first, even if the machine does not sleep.
 constexpr std::size_t write_batch = 256;
 constexpr pc::Micros longest_hold = 1000;
+constexpr unsigned queue_sample_interval = 4;
 
 } // namespace
 
@@ -78,7 +79,8 @@ void HostLinePeer::write_held(pc::Micros now) {
         }
         if (result == Transfer::closed) return lose(now, "writing");
         outgoing_.erase(outgoing_.begin(), outgoing_.begin() + static_cast<std::ptrdiff_t>(written));
-        look_at_output_queue();
+        // A queue seen empty is looked at again only now and then: a pseudo-terminal's always is.
+        if (queued_ > 0 || ++writes_ % queue_sample_interval == 0) look_at_output_queue();
     }
 }
 

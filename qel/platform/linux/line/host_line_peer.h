@@ -83,6 +83,7 @@ private:
     bool readable_ = false;
     std::size_t queued_ = 0;
     std::size_t most_queued_ = 0;
+    unsigned writes_ = 0;
     uint64_t overruns_ = 0;
 };
 

@@ -13,8 +13,8 @@ namespace {
 constexpr pc::Micros quiet_wait = 10000;
 // How far emulated time may run ahead of real time after a wake-up, and how long before an event
 // the sleep ends, so that a wake-up a little late still finds the transmitter fed.
-constexpr pc::Micros burst_length = 500;
-constexpr pc::Micros wake_early = 150;
+constexpr pc::Micros burst_length = 1000;
+constexpr pc::Micros wake_early = 250;
 // How far emulated time may fall behind real time before it skips ahead.
 constexpr pc::Micros longest_lag = 1000;
 

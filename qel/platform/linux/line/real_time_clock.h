@@ -2,7 +2,7 @@
 // The emulated PC's clock in real time: microseconds on the monotonic clock since the clock started.
 // A waiting program sleeps in ppoll() on the host line until shortly before the machine's next
 // event, the next byte the line may put on the wire, or data from the line, whichever comes first.
-// On waking it may run ahead of real time for half a millisecond (emulated time jumps from
+// On waking it may run ahead of real time for a millisecond (emulated time jumps from
 // event to event), so that one wake-up and one write serve several bytes instead of one each; the
 // host's output queue then holds about that much at most. A wake-up that comes late costs the line
 // nothing: emulated time goes on from the event it waited for and catches up, unless it has fallen
