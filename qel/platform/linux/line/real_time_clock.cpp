@@ -16,7 +16,7 @@ constexpr pc::Micros quiet_wait = 10000;
 constexpr pc::Micros burst_length = 1000;
 constexpr pc::Micros wake_early = 250;
 // How far emulated time may fall behind real time before it skips ahead.
-constexpr pc::Micros longest_lag = 1000;
+constexpr pc::Micros longest_lag = 4000;
 
 pc::Micros monotonic_micros() {
     timespec now{};

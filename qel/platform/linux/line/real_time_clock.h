@@ -6,7 +6,7 @@
 // event to event), so that one wake-up and one write serve several bytes instead of one each; the
 // host's output queue then holds about that much at most. A wake-up that comes late costs the line
 // nothing: emulated time goes on from the event it waited for and catches up, unless it has fallen
-// more than a millisecond behind.
+// more than four milliseconds behind.
 #include <functional>
 #include <poll.h>
 
