@@ -17,6 +17,9 @@ constexpr pc::Micros burst_length = 1000;
 constexpr pc::Micros wake_early = 250;
 // How far emulated time may fall behind real time before it skips ahead.
 constexpr pc::Micros longest_lag = 4000;
+// Within a burst the held bytes leave and the line is looked at this often, in emulated time: an
+// XOFF is noticed, and no more than a few bytes wait behind it, as on a PC.
+constexpr pc::Micros look_interval = 150;
 
 pc::Micros monotonic_micros() {
     timespec now{};
@@ -70,6 +73,7 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
     // Within the burst, or too close for a sleep to end before it: no system call at all.
     if (deadline <= std::max(real + wake_early, burst_end_)) {
         reached_ = std::max(reached_, deadline);
+        if (peer_ != nullptr && reached_ >= looked_at_ + look_interval) look_at_line(watched, count);
         return;
     }
     // The bytes of the burst leave together, before the sleep.
@@ -85,7 +89,18 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
     }
     sleep_until(deadline - wake_early, watched, count);
     burst_end_ = real_now() + burst_length;
+    looked_at_ = now();
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+}
+
+void RealTimeClock::look_at_line(pollfd& watched, nfds_t count) {
+    looked_at_ = reached_;
+    peer_->write_held(now());
+    if (count == 0 || peer_->descriptor() < 0) return;
+    watched.events = POLLIN;
+    timespec no_wait{0, 0};
+    if (ppoll(&watched, 1, &no_wait, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        peer_->mark_readable();
 }
 
 void RealTimeClock::sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const {

@@ -3,8 +3,8 @@
 // A waiting program sleeps in ppoll() on the host line until shortly before the machine's next
 // event, the next byte the line may put on the wire, or data from the line, whichever comes first.
 // On waking it may run ahead of real time for a millisecond (emulated time jumps from
-// event to event), so that one wake-up and one write serve several bytes instead of one each; the
-// host's output queue then holds about that much at most. A wake-up that comes late costs the line
+// event to event), so that one wake-up serves a millisecond of bytes and one write a seventh of it
+// instead of one each; the line is looked at for an XOFF at each such write. A wake-up that comes late costs the line
 // nothing: emulated time goes on from the event it waited for and catches up, unless it has fallen
 // more than four milliseconds behind.
 #include <functional>
@@ -29,6 +29,8 @@ public:
     void pause(pc::Micros cost, pc::Micros next_event) override;
 
 private:
+    // Writes the held bytes and notes data waiting on the line, without sleeping.
+    void look_at_line(pollfd& watched, nfds_t count);
     // Sleeps until the descriptor (if any) is ready or deadline has come; revents is filled in.
     void sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const;
 
@@ -37,6 +39,7 @@ private:
     pc::Micros start_;
     pc::Micros reached_ = 0;   // the last event the machine's waits have reached
     pc::Micros burst_end_ = 0; // how far ahead the machine may run before it sleeps again
+    pc::Micros looked_at_ = 0; // when the burst last wrote and looked at the line
     LineTrace& trace_;
     HostLinePeer* peer_ = nullptr;
     std::function<void()> observer_;
