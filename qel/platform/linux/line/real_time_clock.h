@@ -2,11 +2,11 @@
 // The emulated PC's clock in real time: microseconds on the monotonic clock since the clock started.
 // A waiting program sleeps in ppoll() on the host line until shortly before the machine's next
 // event, the next byte the line may put on the wire, or data from the line, whichever comes first.
-// On waking it may run ahead of real time for a millisecond (emulated time jumps from
-// event to event), so that one wake-up serves a millisecond of bytes and one write a seventh of it
-// instead of one each; the line is looked at for an XOFF at each such write. A wake-up that comes late costs the line
-// nothing: emulated time goes on from the event it waited for and catches up, unless it has fallen
-// more than four milliseconds behind.
+// On waking it may run ahead of real time for a millisecond (emulated time jumps from event to
+// event), so that one wake-up serves a millisecond of bytes and one write a seventh of it instead
+// of one each; the line is looked at for an XOFF at each such write. A wake-up that comes late
+// costs the line nothing: emulated time goes on from the event it waited for and catches up,
+// unless it has fallen more than four milliseconds behind.
 #include <functional>
 #include <poll.h>
 
