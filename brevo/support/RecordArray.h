@@ -3,6 +3,7 @@
 // at them for the array's whole life.
 
 #include "Heap.h"
+#include "Untraced.h"
 
 #include <cstdint>
 #include <new>
@@ -42,7 +43,7 @@ public:
     }
 
     // Frees every record (stopping at the first missing one) and the block; the array is empty.
-    void Release() {
+    BREVO_UNTRACED void Release() {
         for (std::int32_t i = 0; i < count && items[i] != nullptr; ++i) {
             items[i]->~T();
             HeapFree(items[i]);
@@ -52,7 +53,7 @@ public:
         count = 0;
     }
 
-    T& operator[](std::int32_t i) const { return *items[i]; }
+    BREVO_UNTRACED T& operator[](std::int32_t i) const { return *items[i]; }
 
     T** items = nullptr;      // null when empty
     std::int32_t count = 0;   // 0 when empty
