@@ -1,5 +1,7 @@
 #include "IffFile.h"
 
+#include "Single.h"
+
 #include <cstring>
 
 namespace {
@@ -123,7 +125,7 @@ std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
 }
 
 float IffFile::ReadFract() {
-    return static_cast<float>(static_cast<double>(ReadLong()) * 1.52587890625e-05);
+    return AsSingle(static_cast<double>(ReadLong()) * 1.52587890625e-05);
 }
 
 void IffFile::Close() {

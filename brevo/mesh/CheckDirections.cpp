@@ -10,7 +10,7 @@ void AddFolds(const PolyTriangle& triangle, float& sum) {
                             BendAcrossEdge(triangle, triangle.vert1, triangle.vert2),
                             BendAcrossEdge(triangle, triangle.vert2, triangle.vert0)};
     for (float fold : folds) {
-        sum = static_cast<float>(static_cast<double>(sum) + fold);
+        sum = AsSingle(static_cast<double>(sum) + fold);
     }
 }
 
