@@ -16,7 +16,7 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/dos ${PROJECT_BINARY_DIR}/packa
 # runs cpack while other tests run).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME velmont-tools)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Velmont)
 set(CPACK_PACKAGE_CONTACT "Velmont Tools Team <tools@velmont.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

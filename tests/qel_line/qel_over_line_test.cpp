@@ -61,7 +61,8 @@ struct Outcome {
 
 // modem-sim on a pseudo-terminal or a TCP port, and qel with QEL_PORT set to it.
 Outcome run_download(const std::string& qel, const std::vector<std::string>& modem_options, bool over_tcp,
-                 const std::vector<std::string>& qel_arguments = {"/P", "/B=115200"}, int timeout_ms = 120000) {
+                 const std::vector<std::string>& qel_arguments = {"/P", "/B=115200"}, int timeout_ms = 120000,
+                 const std::vector<std::string>& qel_environment = {}) {
     std::string report = temp_path("report.json");
     std::vector<std::string> options =
         over_tcp ? std::vector<std::string>{"--listen", "127.0.0.1:0"} : std::vector<std::string>{"--pty"};
@@ -74,7 +75,9 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
     std::string port = over_tcp ? "socket://" + line : line;
 
     double start = wall_seconds();
-    ChildProcess program(qel, qel_arguments, {"QEL_PORT=" + port});
+    std::vector<std::string> environment = qel_environment;
+    environment.push_back("QEL_PORT=" + port);
+    ChildProcess program(qel, qel_arguments, environment);
     Outcome run;
     run.exit_status = program.wait(timeout_ms);
     run.wall = wall_seconds() - start;
@@ -99,9 +102,21 @@ int count_of(const std::string& text, const std::string& part) {
     return count;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+// qel's output goes to a pipe here: the bar is its 50 blocks, without the empty cells and the
+// backspaces meant for a screen, in UTF-8 or, in another locale, in ASCII.
 TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), false);
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), false, {"/P", "/B=115200"},
+                               120000, {"LC_ALL=", "LANG=C.UTF-8"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("Modem Code...\n  " + repeated("\u2588", 50) + "\n  Modem Calculating CRC"),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
     EXPECT_EQ(count_of(run.report, "\"final_report\": 20"), 2) << run.report;
@@ -110,8 +125,12 @@ TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
 }
 
 TEST(QelOverLine, ShortDownloadOverTcp) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), true);
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), true, {"/P", "/B=115200"},
+                               120000, {"LC_ALL=C"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("Modem Code...\n  " + repeated("#", 50) + "\n  Modem Calculating CRC"),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
 }
@@ -209,6 +228,17 @@ TEST(QelLineOpen, ALineThatCannotBeOpenedEndsTheRunAtOnceWithStatus15) {
         EXPECT_EQ(program.output().find("Handshake failed"), std::string::npos) << program.output();
         EXPECT_EQ(count_of(program.output(), "ERROR("), 1) << program.output();
     }
+}
+
+TEST(QelLineOpen, TheUsualDeviceOfAComPortThatCannotBeOpenedPointsAtQelPort) {
+    if (access("/dev/ttyS3", F_OK) == 0) GTEST_SKIP() << "this machine has a /dev/ttyS3";
+    ChildProcess program(QEL_BIN, {"/P", "/C=4"}, {"QEL_PORT="});
+    EXPECT_EQ(program.wait(5000), 15) << program.output();
+    EXPECT_NE(program.output().find("  ERROR(15) Cannot open /dev/ttyS3: No such file or directory (QEL_PORT is not "
+                                    "set, so COM4 is /dev/ttyS3: set QEL_PORT to the modem's line, such as a name in "
+                                    "/dev/serial/by-id/)\n"),
+              std::string::npos)
+        << program.output();
 }
 
 TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
