@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "command.h"
 #include "documents.h"
+#include "file_contents.h"
 #include "scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -57,13 +57,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 size_t count_of(const std::string& text, const std::string& part) {

@@ -75,8 +75,9 @@ TEST(UserDocuments, ExamplesShowWhatUsersAskFor) {
       {"convert a folder with a shell loop", std::regex("for \\w+ in [^\\n]*; do\\n\\s*brevo ")},
   };
   for (const auto& [what, pattern] : wanted) {
+    const std::regex& example_pattern = pattern;  // C++17 lambdas cannot capture a structured binding
     EXPECT_TRUE(std::any_of(readme_examples.begin(), readme_examples.end(),
-                            [&](const std::string& text) { return std::regex_search(text, pattern); }))
+                            [&](const std::string& text) { return std::regex_search(text, example_pattern); }))
         << "no README example to " << what;
   }
 }

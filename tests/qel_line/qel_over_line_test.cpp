@@ -7,23 +7,16 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sstream>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "child_process.h"
+#include "file_contents.h"
 
 namespace qel_line_test {
 namespace {
 
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double wall_seconds() {
     timespec now{};

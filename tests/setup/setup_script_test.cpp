@@ -70,8 +70,8 @@ TEST(SetupScript, EachPurposeInstallsWhatItNeeds) {
     std::vector<std::string> not_wanted;
   };
   const Case cases[] = {
-      {"demo", {"cmake", "g++", "make", "libgtest-dev", "libgmock-dev"}, {"clang", "dosbox", "libbenchmark-dev"}},
-      {"test", {"cmake", "g++", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db"}, {"valgrind"}},
+      {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "libbenchmark-dev"}},
+      {"test", {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db"}, {"valgrind"}},
       {"bench", {"cmake", "libbenchmark-dev", "assimp-utils", "valgrind", "time"}, {}},
   };
   for (const Case& c : cases) {

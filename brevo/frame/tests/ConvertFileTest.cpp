@@ -263,6 +263,22 @@ TEST(ConvertFile, AnOutputThatCannotBeCreatedIsAnErrorWithTheSystemsReason) {
     EXPECT_EQ(console.Output(), "");
 }
 
+// A console line holds 255 characters with its line feed: "Error: " (7), the name, ": " (2),
+// "No such file or directory" (25) and the line feed leave 220 for the name.
+TEST(ConvertFile, AnErrorLineTooLongForTheConsoleShortensTheNameInTheMiddleAndKeepsTheReason) {
+    TemporaryFile in(CubeObject());
+    const std::string folder = "/nonexistent-directory/";
+    for (std::size_t nameLength : {220u, 221u, 600u}) {
+        SCOPED_TRACE(nameLength);
+        const std::string name = folder + std::string(nameLength - folder.size() - 4, 'a') + ".lwo";
+        ConsoleCapture console;
+        EXPECT_EQ(ConvertFile(in.Path(), name.c_str(), nullptr), 1);
+        const std::string shown = nameLength == 220 ? name : name.substr(0, 108) + "..." + name.substr(nameLength - 109);
+        EXPECT_EQ(console.Error(), "Error: " + shown + ": No such file or directory\n");
+        EXPECT_LE(console.Error().size(), 255u);
+    }
+}
+
 TEST(ConvertFile, AnInternalErrorCompletesTheEmptyFormAndFails) {
     // Triangle 1 repeats point 0 and lies across the side 0-1 of triangle 0.
     const Conversion result = Convert(OneObject("Bad", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},

@@ -66,13 +66,13 @@ Shape NearFlatGrid(Dice& dice) {
 // face a fan from its centre point, the rim in quads of two triangles.
 Shape StarPlate(Dice& dice) {
     const int corners = 3 + dice.Below(10);
-    const double thickness = 0.05 + dice.Below(200) / 20.0;
+    const double thickness = 0.05 + dice.Below(40) / 20.0;
     Shape shape;
     for (double z : {0.0, thickness}) {
         shape.points.push_back({dice.Fixed(1) / 8, dice.Fixed(1) / 8, z});
         for (int k = 0; k < corners; ++k) {
             const double angle = 6.283185307179586 * (k + dice.Below(50) / 100.0) / corners;
-            const double radius = (k % 2 == 0 ? 10.0 : 2.0 + dice.Below(60) / 10.0) + dice.Fixed(1);
+            const double radius = k % 2 == 0 ? 10.0 + dice.Fixed(1) : 0.5 + dice.Below(40) / 10.0;
             shape.points.push_back({std::round(radius * std::cos(angle) * 65536.0) / 65536.0,
                                     std::round(radius * std::sin(angle) * 65536.0) / 65536.0, z});
         }
