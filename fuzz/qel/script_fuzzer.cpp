@@ -184,6 +184,17 @@ std::string without_flow_control(const std::string& text) {
   return kept;
 }
 
+// True when every byte of `part` occurs in `whole` in the same order.
+bool in_order_within(const std::string& part, const std::string& whole) {
+  size_t at = 0;
+  for (char c : part) {
+    at = whole.find(c, at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
 void check_script(const std::string& content) {
   // Each read takes a line or 79 characters of one.
   size_t lines = content.size() / 79 + 2;
@@ -211,13 +222,17 @@ void check_script(const std::string& content) {
   const std::string& output = doubles::standard_output;
   if (output.compare(0, headings.size(), headings) != 0) fail("the headings are missing", output);
   // Everything the modem answered is echoed as it came, flow control aside. An XOFF in the echo
-  // holds the PC off for good, so then the script ends early and the echo may stop short.
+  // holds the PC off for good, so then the script ends early and the echo may stop short. Nothing is
+  // read while a line is sent: a long script line of carriage returns brings more answers than the
+  // receive ring holds, and those beyond it are dropped and counted, so then the echo is the
+  // answers in order with gaps.
   const std::string answered = without_flow_control(line.sent());
   const std::string echoed = output.substr(headings.size());
   const bool held_off = answered.size() != line.sent().size();
-  if (held_off ? answered.compare(0, echoed.size(), echoed) != 0 : echoed != answered) {
-    fail("the echo is not what the modem answered", output);
-  }
+  const bool echo_holds = rx_dropped != 0 ? in_order_within(echoed, answered)
+                          : held_off      ? answered.compare(0, echoed.size(), echoed) == 0
+                                          : echoed == answered;
+  if (!echo_holds) fail("the echo is not what the modem answered", output);
   // The PC sends nothing but the script's own bytes and carriage returns.
   bool in_script[256] = {};
   for (char c : content) in_script[static_cast<uint8_t>(c)] = true;
