@@ -4,6 +4,7 @@
 // thousand records cost one allocation each array instead of one each record.
 
 #include "Heap.h"
+#include "Untraced.h"
 
 #include <cstdint>
 #include <new>
@@ -38,7 +39,7 @@ public:
     }
 
     // Destroys every record and frees the block; the array is empty.
-    void Release() {
+    BREVO_UNTRACED void Release() {
         for (std::int32_t i = 0; i < count; ++i) {
             items[i].~T();
         }
@@ -47,7 +48,7 @@ public:
         count = 0;
     }
 
-    T& operator[](std::int32_t i) const { return items[i]; }
+    BREVO_UNTRACED T& operator[](std::int32_t i) const { return items[i]; }
 
     T* items = nullptr;       // the records, side by side; null when empty
     std::int32_t count = 0;   // 0 when empty

@@ -1,13 +1,18 @@
 // Arbitrary "qmb.cfg" contents through the configuration script runner, against the simulated modem
 // in virtual time. One whole download brings the modem to its restarted state once; every input then
 // starts from a copy of that modem, on a machine in the state the download leaves it for the script.
+// Wait passes skip the silence up to the next thing the machine or the modem does, so the seconds a
+// script waits by its rules cost a few hundred passes.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,9 +37,49 @@ const pc::Micros time_per_line = 30000000;
 // At 57600 bit/s a byte takes 174 us: a wait pass of 100 us still meets every byte in the UART.
 const pc::Micros wait_pass_cost = 100;
 
+// The script is read as "qmb.cfg" from the current directory: each input runs in a folder of its own,
+// and the fuzzer's own directory is back in place before libFuzzer writes anything.
+class ScriptFolder {
+ public:
+  explicit ScriptFolder(const std::string& content);
+  ~ScriptFolder() { leave(); }
+  ScriptFolder(const ScriptFolder&) = delete;
+  ScriptFolder& operator=(const ScriptFolder&) = delete;
+  void leave();
+
+ private:
+  char path_[32] = "/tmp/qel_script_fuzz_XXXXXX";
+  int home_ = -1;
+};
+
+ScriptFolder* current_folder = nullptr;
+
 void fail(const char* what, const std::string& detail) {
+  if (current_folder != nullptr) current_folder->leave();
   std::fprintf(stderr, "qel script: %s\n%s\n", what, detail.c_str());
   std::abort();
+}
+
+ScriptFolder::ScriptFolder(const std::string& content) {
+  home_ = open(".", O_RDONLY | O_DIRECTORY);
+  if (home_ < 0 || mkdtemp(path_) == nullptr || chdir(path_) != 0) {
+    fail("no folder for the script", std::strerror(errno));
+  }
+  current_folder = this;
+  std::ofstream file("qmb.cfg", std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!file.flush()) fail("the script could not be written", path_);
+}
+
+void ScriptFolder::leave() {
+  if (home_ < 0) return;
+  const int home = home_;
+  home_ = -1;
+  current_folder = nullptr;
+  unlink("qmb.cfg");
+  if (fchdir(home) != 0) std::fprintf(stderr, "qel script: cannot return to the starting directory\n");
+  close(home);
+  rmdir(path_);
 }
 
 // The modem carried on from where an earlier machine left it: its time goes on from `start`. Notes
@@ -54,6 +99,11 @@ class ContinuedModem : public pc::LinePeer {
     modem_.advance(start_ + now, noting);
   }
 
+  // In the machine's time: when the modem next does something by itself.
+  pc::Micros next_change(pc::Micros now) const {
+    const pc::Micros at = modem_.next_change(start_ + now);
+    return at <= start_ + now ? now : at - start_;
+  }
   const modem_sim::ModemLinePeer& modem() const { return modem_; }
   const std::string& received() const { return received_; }
   const std::string& sent() const { return sent_; }
@@ -79,14 +129,37 @@ class ContinuedModem : public pc::LinePeer {
   std::string sent_;
 };
 
+// Virtual time in which a wait pass lasts its cost, or on to the next event of the machine or the
+// modem when that comes later: nothing can happen in between, so nothing the program sees changes.
+class SkippingClock : public pc::Clock {
+ public:
+  explicit SkippingClock(const ContinuedModem& line) : line_(line) {}
+  pc::Micros now() const override { return now_; }
+  void spend(pc::Micros cost) override { now_ += cost; }
+  void pause(pc::Micros cost, pc::Micros next_event) override {
+    now_ += cost;
+    const pc::Micros modem = line_.next_change(now_);
+    const pc::Micros quiet_until = modem < next_event ? modem : next_event;
+    if (quiet_until > now_) now_ = quiet_until;
+  }
+
+ private:
+  const ContinuedModem& line_;
+  pc::Micros now_ = 0;
+};
+
 struct Restarted {
   modem_sim::ModemLinePeer modem;
   pc::Micros time;
 };
 
-// A whole download without a script leaves the modem restarted with the new code.
+// A whole download without a script leaves the modem restarted with the new code. The modem is copied
+// for every input, so it keeps no copy of the images to compare with (the download tests do that).
 Restarted restarted_modem() {
-  ContinuedModem line(modem_sim::ModemLinePeer(modem_expecting_images()), 0, ~pc::Micros{0});
+  modem_sim::Config config = modem_expecting_images();
+  config.loader = {};
+  config.modem_code = {};
+  ContinuedModem line(modem_sim::ModemLinePeer(config), 0, ~pc::Micros{0});
   pc::VirtualClock clock;
   pc::EmulatedPc machine(clock, line);
   pc::ActivePc active(machine);
@@ -111,16 +184,23 @@ std::string without_flow_control(const std::string& text) {
   return kept;
 }
 
+// True when every byte of `part` occurs in `whole` in the same order.
+bool in_order_within(const std::string& part, const std::string& whole) {
+  size_t at = 0;
+  for (char c : part) {
+    at = whole.find(c, at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
 void check_script(const std::string& content) {
   // Each read takes a line or 79 characters of one.
   size_t lines = content.size() / 79 + 2;
   for (char c : content) lines += c == '\n';
-  {
-    std::ofstream file("qmb.cfg", std::ios::binary | std::ios::trunc);
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
   ContinuedModem line(restarted().modem, restarted().time, static_cast<pc::Micros>(lines) * time_per_line);
-  pc::VirtualClock clock;
+  SkippingClock clock(line);
   pc::PcConfig config;
   config.wait_pass_cost = wait_pass_cost;
   pc::EmulatedPc machine(clock, line, config);
@@ -131,21 +211,28 @@ void check_script(const std::string& content) {
   const FarPointer timer_vector = machine.vector(0x1C);
   const uint8_t mask = machine.pic().read(PIC_IMR);
 
-  serial_open();
-  xon_xoff = true;  // as the streaming left it
-  run_config_script();
-  serial_close();
+  {
+    ScriptFolder folder(content);
+    serial_open();
+    xon_xoff = true;  // as the streaming left it
+    run_config_script();
+    serial_close();
+  }
 
   const std::string& output = doubles::standard_output;
   if (output.compare(0, headings.size(), headings) != 0) fail("the headings are missing", output);
   // Everything the modem answered is echoed as it came, flow control aside. An XOFF in the echo
-  // holds the PC off for good, so then the script ends early and the echo may stop short.
+  // holds the PC off for good, so then the script ends early and the echo may stop short. Nothing is
+  // read while a line is sent: a long script line of carriage returns brings more answers than the
+  // receive ring holds, and those beyond it are dropped and counted, so then the echo is the
+  // answers in order with gaps.
   const std::string answered = without_flow_control(line.sent());
   const std::string echoed = output.substr(headings.size());
   const bool held_off = answered.size() != line.sent().size();
-  if (held_off ? answered.compare(0, echoed.size(), echoed) != 0 : echoed != answered) {
-    fail("the echo is not what the modem answered", output);
-  }
+  const bool echo_holds = rx_dropped != 0 ? in_order_within(echoed, answered)
+                          : held_off      ? answered.compare(0, echoed.size(), echoed) == 0
+                                          : echoed == answered;
+  if (!echo_holds) fail("the echo is not what the modem answered", output);
   // The PC sends nothing but the script's own bytes and carriage returns.
   bool in_script[256] = {};
   for (char c : content) in_script[static_cast<uint8_t>(c)] = true;
@@ -164,9 +251,6 @@ void check_script(const std::string& content) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The script is read from the current directory.
-  char directory[] = "/tmp/qel_script_fuzz_XXXXXX";
-  if (mkdtemp(directory) == nullptr || chdir(directory) != 0) fail("no directory for the script", "");
   restarted();
   return 0;
 }

@@ -85,6 +85,21 @@ void Modem::advance(Micros now, std::vector<Emission>& out) {
   }
 }
 
+Micros Modem::next_change(Micros now) const {
+  Micros next = pending_.empty() ? ~Micros{0} : pending_.front().due;
+  switch (phase_) {
+    case Phase::kReceiving:
+    case Phase::kVerifying:
+      return now;
+    case Phase::kErasing:
+    case Phase::kResetting:
+    case Phase::kRestarting:
+      return next < due_ ? next : due_;
+    default:
+      return next;
+  }
+}
+
 void Modem::update(Micros now) {
   if (phase_ == Phase::kReceiving || phase_ == Phase::kVerifying) {
     drain(now);

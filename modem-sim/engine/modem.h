@@ -27,6 +27,10 @@ class Modem {
   void receive(uint8_t byte, uint32_t bit_rate, Micros now);
   // Time has moved on to now; appends the bytes due by then.
   void advance(Micros now, std::vector<Emission>& out);
+  // The earliest time from which advance() may do something without a byte arriving first: a byte
+  // falling due or a timed phase ending. `now` while the modem is taking or checking an image, where
+  // its buffer drains all the time. Lets a line in virtual time skip the silence in between.
+  Micros next_change(Micros now) const;
 
   const Report& report() const { return report_; }
 

@@ -14,6 +14,7 @@ class ModemLinePeer : public pc::LinePeer {
 
   void receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) override;
   void advance(pc::Micros now, pc::LineOutput& out) override;
+  pc::Micros next_change(pc::Micros now) const { return modem_.next_change(now); }
 
   const Report& report() const { return modem_.report(); }
 

@@ -139,6 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoReportAfterTheStage", FaultKind::kNoReport, 2, 0, 0, concat({kAnswer, {21, 22}})}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+TEST(ModemTest, TellsWhenItWillNextSendSoAQuietLineCanBeSkipped) {
+  modem_sim::Modem modem{Config{}};
+  EXPECT_EQ(modem.next_change(0), ~modem_sim::Micros{0});  // waiting for the PC, it does nothing
+  modem_sim::Micros now = 0;
+  for (uint8_t byte : kWake) modem.receive(byte, kChosenRate, now += 174);
+  EXPECT_EQ(modem.next_change(now), now + Config{}.reply_delay);
+  std::vector<modem_sim::Emission> sent;
+  modem.advance(now + Config{}.reply_delay - 1, sent);
+  EXPECT_TRUE(sent.empty());
+  modem.advance(now + Config{}.reply_delay, sent);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].byte, kReply);
+}
+
 TEST(ModemTest, RefusedIdentificationStopsTheModem) {
   Config config;
   config.fault = modem_sim::Fault{FaultKind::kWrongCountry, 1, 1, 0};

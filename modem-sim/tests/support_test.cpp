@@ -1,9 +1,10 @@
-// The modem's own CRC, the reading of expected images and the JSON report.
+// The modem's own CRC, its flash, the reading of expected images and the JSON report.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "crc16.h"
+#include "flash.h"
 #include "image_file.h"
 #include "image_builder.h"
 #include "report_json.h"
@@ -20,6 +21,25 @@ TEST(Crc16Test, MatchesTheCheckValueAndSeesEveryBit) {
     flipped[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
     EXPECT_NE(modem_sim::crc16(flipped.data(), flipped.size()), 0x6F91) << bit;
   }
+}
+
+TEST(FlashTest, CellsOnlyLoseBitsAndRunsSpanWhateverWasWritten) {
+  modem_sim::Flash flash;
+  // Across a 4 KiB boundary, a gap, the last cell, one beyond the part.
+  for (uint32_t address : {0x0FFEu, 0x0FFFu, 0x1000u, 0x1001u, 0x5000u, 0x10FFFFu}) {
+    EXPECT_TRUE(flash.write(address, static_cast<uint8_t>(address))) << address;
+  }
+  EXPECT_FALSE(flash.write(0x110000, 0x00));
+  EXPECT_TRUE(flash.write(0x1001, 0x00));   // 0x01 -> 0x00 only clears
+  EXPECT_FALSE(flash.write(0x1000, 0x01));  // 0x00 cannot become 0x01
+  const std::vector<modem_sim::FlashExtent> runs = flash.extents();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].address, 0x0FFEu);
+  EXPECT_EQ(runs[0].bytes, (std::vector<uint8_t>{0xFE, 0xFF, 0x00, 0x00}));
+  EXPECT_EQ(runs[1].address, 0x5000u);
+  EXPECT_EQ(runs[1].bytes, std::vector<uint8_t>{0x00});
+  EXPECT_EQ(runs[2].address, 0x10FFFFu);
+  EXPECT_EQ(runs[2].bytes, std::vector<uint8_t>{0xFF});
 }
 
 TEST(ImageFileTest, IntelHexTextBecomesTheRawRecords) {
