@@ -85,6 +85,12 @@ void Modem::advance(Micros now, std::vector<Emission>& out) {
   }
 }
 
+void Modem::delivered(const Emission& emission, uint32_t pc_bit_rate) {
+  if (emission.bit_rate == 0 || pc_bit_rate == 0 || emission.bit_rate == pc_bit_rate) return;
+  violation("byte " + hex(emission.byte) + " sent at " + std::to_string(emission.bit_rate) +
+            " bit/s to a PC listening at " + std::to_string(pc_bit_rate));
+}
+
 void Modem::update(Micros now) {
   if (phase_ == Phase::kReceiving || phase_ == Phase::kVerifying) {
     drain(now);
@@ -157,6 +163,7 @@ void Modem::on_wait_wake(uint8_t byte, uint32_t bit_rate, Micros now) {
 void Modem::on_probe(uint8_t byte, uint32_t bit_rate, Micros now) {
   // The monitor's receiver is at the probe rate now; a byte at another rate does not come through.
   if (!rate_ok(bit_rate, kProbeRate, "probe")) return;
+  probe_rate_ = bit_rate;
   if (byte != kProbe) {
     violation("byte " + hex(byte) + " where the probe belongs");
     phase_ = Phase::kWaitWake;
@@ -189,6 +196,8 @@ void Modem::on_stage_command(uint8_t byte, Micros now) {
   report_.stages.emplace_back();
   StageReport& s = stage();
   s.stage = next_stage_;
+  s.bit_rate = bit_rate_;
+  s.probe_rate = probe_rate_;
   s.stage_byte = stage_command_[0];
   s.letter = stage_command_[1];
   s.guard = stage_command_[2];

@@ -87,8 +87,8 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
 }
 
 bool accepted_both_stages(const std::string& report) {
-    return report.find("\"stage\": 1, \"command\": [2, 73, ") != std::string::npos &&
-           report.find("\"stage\": 2, \"command\": [4, 85, ") != std::string::npos &&
+    return report.find("\"command\": [2, 73, ") != std::string::npos &&
+           report.find("\"command\": [4, 85, ") != std::string::npos &&
            report.find("\"accepted\": false") == std::string::npos &&
            report.find("\"violations\": []") != std::string::npos;
 }
@@ -105,6 +105,9 @@ TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
     EXPECT_EQ(count_of(run.report, "\"final_report\": 20"), 2) << run.report;
+    // The modem read every byte's rate off the pseudo-terminal: both stages at the chosen rate, each
+    // opened by a probe at 19200 (and no violation, so every answer found qel listening at its rate).
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
     std::printf("short download over a pseudo-terminal: %.2f s wall, %.3f s CPU (%.1f %% of a core)\n", run.wall,
                 run.cpu, 100.0 * run.cpu / run.wall);
 }
@@ -218,6 +221,7 @@ TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
     Outcome run = run_download(QEL_BIN, options, false, {"/P", "/B=115200"}, 300000);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
     std::printf("full-size download over a pseudo-terminal at 115200 bit/s: %.2f s wall, %.3f s CPU "
                 "(%.2f %% of a core)\n",
                 run.wall, run.cpu, 100.0 * run.cpu / run.wall);
