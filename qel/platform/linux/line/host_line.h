@@ -1,6 +1,6 @@
 #pragma once
-// A host line behind the emulated UART: a serial device (a real port or a pseudo-terminal) or a
-// TCP connection. The descriptor is non-blocking; the emulated machine polls it while it waits.
+// A host line behind the emulated UART: a serial device (a real port or a pseudo-terminal), a
+// TCP connection, or a network serial server's port (RFC 2217) over one. The descriptor is non-blocking; the emulated machine polls it while it waits.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,12 +18,12 @@ public:
     int descriptor() const { return descriptor_; }
 
     // Writes what the host takes of count bytes; written is 0 unless the result is done.
-    Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written);
+    virtual Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written);
     // Reads what is there, up to capacity; count is 0 unless the result is done.
-    Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
+    virtual Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
     // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts
     // bytes the peer has not acknowledged yet).
-    std::size_t output_queued() const;
+    virtual std::size_t output_queued() const;
 
     // A device runs at this rate from now on; a socket carries no rate and ignores it.
     virtual bool set_bit_rate(uint32_t bit_rate) = 0;
