@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "child_process.h"
+#include "ser2net_process.h"
 
 namespace qel_line_test {
 namespace {
@@ -59,22 +60,35 @@ struct Outcome {
     double cpu;
 };
 
+// How qel reaches modem-sim: its pseudo-terminal, its TCP port, or ser2net serving its
+// pseudo-terminal with RFC 2217.
+enum class Via { pty, tcp, ser2net };
+
 // modem-sim on a pseudo-terminal or a TCP port, and qel with QEL_PORT set to it.
-Outcome run_download(const std::string& qel, const std::vector<std::string>& modem_options, bool over_tcp,
-                 const std::vector<std::string>& qel_arguments = {"/P", "/B=115200"}, int timeout_ms = 120000) {
+Outcome run_download(const std::string& qel, const std::vector<std::string>& modem_options, Via via,
+                 const std::vector<std::string>& qel_arguments = {"/P", "/B=115200"}, int timeout_ms = 120000,
+                 const std::vector<std::string>& qel_environment = {}) {
     std::string report = temp_path("report.json");
     std::vector<std::string> options =
-        over_tcp ? std::vector<std::string>{"--listen", "127.0.0.1:0"} : std::vector<std::string>{"--pty"};
+        via == Via::tcp ? std::vector<std::string>{"--listen", "127.0.0.1:0"} : std::vector<std::string>{"--pty"};
     options.insert(options.end(), modem_options.begin(), modem_options.end());
     options.push_back("--report");
     options.push_back(report);
     ChildProcess modem(MODEM_SIM_BIN, options);
     std::string line = modem.first_line(5000);
     EXPECT_FALSE(line.empty()) << modem.output();
-    std::string port = over_tcp ? "socket://" + line : line;
+    std::string port = via == Via::tcp ? "socket://" + line : line;
+    std::unique_ptr<Ser2netProcess> server;
+    if (via == Via::ser2net) {
+        server.reset(new Ser2netProcess(line, "115200n81,local"));
+        EXPECT_TRUE(server->listening()) << server->output();
+        port = server->url();
+    }
 
     double start = wall_seconds();
-    ChildProcess program(qel, qel_arguments, {"QEL_PORT=" + port});
+    std::vector<std::string> environment = qel_environment;
+    environment.push_back("QEL_PORT=" + port);
+    ChildProcess program(qel, qel_arguments, environment);
     Outcome run;
     run.exit_status = program.wait(timeout_ms);
     run.wall = wall_seconds() - start;
@@ -100,7 +114,7 @@ int count_of(const std::string& text, const std::string& part) {
 }
 
 TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), false);
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::pty);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
@@ -113,17 +127,34 @@ TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
 }
 
 TEST(QelOverLine, ShortDownloadOverTcp) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), true);
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::tcp);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
 }
 
+// ser2net serves modem-sim's pseudo-terminal, so the modem reads every rate that qel asked the
+// server for: a rate change that did not reach the port before the next byte is a violation.
+TEST(QelOverLine, ShortDownloadThroughSer2netWithRfc2217) {
+    std::string trace_path = temp_path("rfc2217.trace");
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::ser2net,
+                               {"/P", "/B=115200"}, 120000, {"QEL_TRACE=" + trace_path});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
+    std::string trace = read_file(trace_path);
+    for (const char* line : {" -- telnet received DO COM-PORT-OPTION\n", " -- telnet sent SET-CONTROL 1\n",
+                             " -- telnet sent SET-BAUDRATE 19200\n", " -- telnet received SET-BAUDRATE 9600\n",
+                             " -- bit rate 9600\n", " tx 51 19200\n", " rx 51 9600\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << trace.substr(0, 4000);
+    unlink(trace_path.c_str());
+}
+
 TEST(QelOverLine, RefusedModemGetsItsZeroByteBeforeQelEnds) {
     // The 0x00 is the last byte qel sends before it exits: the modem records the refusal only if it
     // arrives.
-    for (bool over_tcp : {false, true}) {
-        Outcome run = run_download(QEL_SHORT_BIN, quick_modem({"--fault", "wrong-platform"}), over_tcp);
+    for (Via via : {Via::pty, Via::tcp}) {
+        Outcome run = run_download(QEL_SHORT_BIN, quick_modem({"--fault", "wrong-platform"}), via);
         EXPECT_EQ(run.exit_status, 16) << run.output;
         EXPECT_NE(run.output.find("  ERROR(16) Modem platform not compatible with QEL"), std::string::npos)
             << run.output;
@@ -133,7 +164,7 @@ TEST(QelOverLine, RefusedModemGetsItsZeroByteBeforeQelEnds) {
 
 TEST(QelOverLine, BadCrcReportEndsTheRunWithItsStatus) {
     Outcome run = run_download(QEL_SHORT_BIN,
-                           quick_modem({"--fault", "bad-crc", "--fault-stage", "2"}), false);
+                           quick_modem({"--fault", "bad-crc", "--fault-stage", "2"}), Via::pty);
     EXPECT_EQ(run.exit_status, 25) << run.output;
     EXPECT_NE(run.output.find("  ERROR(25) Modem reports bad CRC"), std::string::npos) << run.output;
 }
@@ -218,11 +249,23 @@ TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
     // The flash is faster than the line, so the line sets the pace.
     std::vector<std::string> options =
         quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
-    Outcome run = run_download(QEL_BIN, options, false, {"/P", "/B=115200"}, 300000);
+    Outcome run = run_download(QEL_BIN, options, Via::pty, {"/P", "/B=115200"}, 300000);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
     EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
     std::printf("full-size download over a pseudo-terminal at 115200 bit/s: %.2f s wall, %.3f s CPU "
+                "(%.2f %% of a core)\n",
+                run.wall, run.cpu, 100.0 * run.cpu / run.wall);
+}
+
+TEST(QelOverLineFullSize, WholeDownloadThroughSer2netWithRfc2217AgainstTheLineRate) {
+    std::vector<std::string> options =
+        quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+    Outcome run = run_download(QEL_BIN, options, Via::ser2net, {"/P", "/B=115200"}, 300000);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
+    std::printf("full-size download through ser2net with rfc2217:// at 115200 bit/s: %.2f s wall, %.3f s CPU "
                 "(%.2f %% of a core)\n",
                 run.wall, run.cpu, 100.0 * run.cpu / run.wall);
 }

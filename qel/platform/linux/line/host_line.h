@@ -3,6 +3,8 @@
 // TCP connection, or a network serial server's port (RFC 2217) over one. The descriptor is non-blocking; the emulated machine polls it while it waits.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace line {
 
@@ -25,8 +27,12 @@ public:
     // bytes the peer has not acknowledged yet).
     virtual std::size_t output_queued() const;
 
-    // A device runs at this rate from now on; a socket carries no rate and ignores it.
+    // A device runs at this rate from now on; a socket carries no rate and ignores it. False when
+    // the line cannot run at it; if failure() then says why, the line cannot be used any more.
     virtual bool set_bit_rate(uint32_t bit_rate) = 0;
+    virtual std::string failure() const { return {}; }
+    // What the line negotiated with its far end since the last call, as trace lines.
+    virtual std::vector<std::string> take_events() { return {}; }
     // Waits until the output queue has left the host, at most timeout_ms.
     virtual void drain(int timeout_ms) = 0;
 

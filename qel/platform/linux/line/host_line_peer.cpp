@@ -57,11 +57,21 @@ void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
     write_outgoing(now);
     if (!outgoing_.empty()) return;
     host_rate_ = bit_rate;
-    if (!host_->set_bit_rate(bit_rate)) {
+    bool changed = host_->set_bit_rate(bit_rate);
+    trace_line_events(now);
+    if (!changed) {
+        std::string failure = host_->failure();
+        if (!failure.empty()) return give_up(now, failure);
         trace_.event(now, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
         return;
     }
     trace_.event(now, "bit rate " + std::to_string(bit_rate));
+    // What the line took in while it waited for the change is not seen by poll(): read it now.
+    readable_ = true;
+}
+
+void HostLinePeer::trace_line_events(pc::Micros now) {
+    for (const std::string& event : host_->take_events()) trace_.event(now, event);
 }
 
 void HostLinePeer::write_outgoing(pc::Micros now) {
@@ -87,13 +97,18 @@ void HostLinePeer::read_incoming(pc::Micros now) {
         if (result == Transfer::would_block) return;
         if (result == Transfer::closed) return lose(now, "reading");
         incoming_.insert(incoming_.end(), buffer, buffer + count);
+        trace_line_events(now);
     }
 }
 
 void HostLinePeer::lose(pc::Micros now, const char* what) {
+    give_up(now, "lost the line " + shown_ + " while " + what);
+}
+
+void HostLinePeer::give_up(pc::Micros now, const std::string& why) {
     // Like a pulled cable: the program goes on and its own time limits report the silent modem.
-    trace_.event(now, std::string("line lost while ") + what);
-    std::fprintf(stderr, "qel: lost the line %s while %s\n", shown_.c_str(), what);
+    trace_.event(now, "line lost: " + why);
+    std::fprintf(stderr, "qel: %s\n", why.c_str());
     host_.reset();
     outgoing_.clear();
 }

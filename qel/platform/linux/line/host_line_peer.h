@@ -49,7 +49,10 @@ private:
     void follow_uart_rate(uint32_t bit_rate, pc::Micros now);
     void write_outgoing(pc::Micros now);
     void read_incoming(pc::Micros now);
+    void trace_line_events(pc::Micros now);
     void lose(pc::Micros now, const char* what);
+    // The line cannot be used any more, for the reason given in one line that names it.
+    void give_up(pc::Micros now, const std::string& why);
 
     std::unique_ptr<HostLine> host_;
     std::string shown_;

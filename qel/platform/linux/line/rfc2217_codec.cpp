@@ -81,7 +81,7 @@ void ClientCodec::encode_command(Command command, uint32_t value, std::vector<ui
         put_escaped(static_cast<uint8_t>(value), wire);
     }
     wire.insert(wire.end(), {iac, se});
-    events_.push_back("-> " + command_name(number) + " " + std::to_string(value));
+    events_.push_back("telnet sent " + command_name(number) + " " + std::to_string(value));
 }
 
 void ClientCodec::decode(const uint8_t* bytes, std::size_t count, std::vector<uint8_t>& data,
@@ -141,7 +141,7 @@ void ClientCodec::command(uint8_t byte, std::vector<uint8_t>& data) {
 }
 
 void ClientCodec::verb(uint8_t verb, uint8_t option, std::vector<uint8_t>& wire) {
-    events_.push_back("<- " + verb_name(verb) + " " + option_name(option));
+    events_.push_back("telnet received " + verb_name(verb) + " " + option_name(option));
     bool theirs = verb == will || verb == wont;
     bool enable = verb == will || verb == do_;
     State& state = theirs ? theirs_[option] : ours_[option];
@@ -165,7 +165,7 @@ void ClientCodec::verb(uint8_t verb, uint8_t option, std::vector<uint8_t>& wire)
 
 void ClientCodec::say(uint8_t verb, uint8_t option, std::vector<uint8_t>& wire) {
     wire.insert(wire.end(), {iac, verb, option});
-    events_.push_back("-> " + verb_name(verb) + " " + option_name(option));
+    events_.push_back("telnet sent " + verb_name(verb) + " " + option_name(option));
 }
 
 void ClientCodec::subnegotiation_end() {
@@ -173,7 +173,7 @@ void ClientCodec::subnegotiation_end() {
     uint8_t number = sub_[0] >= server_answer ? static_cast<uint8_t>(sub_[0] - server_answer) : sub_[0];
     uint32_t value = 0;
     for (std::size_t i = 1; i < sub_.size() && i <= 4; ++i) value = (value << 8) | sub_[i];
-    events_.push_back("<- " + command_name(number) + " " + std::to_string(value));
+    events_.push_back("telnet received " + command_name(number) + " " + std::to_string(value));
     if (sub_[0] > server_answer && number <= static_cast<uint8_t>(Command::set_control))
         acknowledgements_.push_back(Acknowledgement{static_cast<Command>(number), value});
 }

@@ -48,7 +48,7 @@ public:
     Answer binary_out() const { return answer(ours_[binary]); }
     Answer binary_in() const { return answer(theirs_[binary]); }
 
-    // Acknowledgements and trace lines of the negotiation ("<- DO COM-PORT-OPTION") since the last take.
+    // Acknowledgements and trace lines of the negotiation ("telnet received DO COM-PORT-OPTION") since the last take.
     std::vector<Acknowledgement> take_acknowledgements();
     std::vector<std::string> take_events();
 

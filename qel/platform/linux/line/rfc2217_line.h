@@ -33,9 +33,8 @@ public:
     void drain(int timeout_ms) override;
 
     // Why the last set_bit_rate failed, as one line that names the line.
-    const std::string& failure() const { return failure_; }
-    // The negotiation since the last call, as trace lines.
-    std::vector<std::string> take_events() { return codec_.take_events(); }
+    std::string failure() const override { return failure_; }
+    std::vector<std::string> take_events() override { return codec_.take_events(); }
     // The far port's bytes already taken off the connection (while waiting for an answer) but
     // not yet read: a poll() of the descriptor does not show them.
     bool has_held_input() const { return !incoming_.empty(); }

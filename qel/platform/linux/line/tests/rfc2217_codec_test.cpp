@@ -58,8 +58,8 @@ TEST(Rfc2217Codec, TakesTheOffersOfASerialServerAndRefusesItsEcho) {
     // The same offers again change nothing and draw no reply: no negotiation loop.
     EXPECT_TRUE(decode(codec, {255, 251, 3, 255, 253, 44, 255, 251, 0}).wire.empty());
     std::vector<std::string> events = codec.take_events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "<- DO COM-PORT-OPTION"), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), "-> DONT ECHO"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "telnet received DO COM-PORT-OPTION"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "telnet sent DONT ECHO"), events.end());
 }
 
 TEST(Rfc2217Codec, ARefusalIsKeptAndAnOptionSwitchedOffLaterIsConfirmed) {
@@ -95,7 +95,7 @@ TEST(Rfc2217Codec, DoublesIacInDataAndInCommandValues) {
     codec.encode_command(Command::set_control, rfc2217::control_no_flow_control, wire);
     EXPECT_EQ(wire, (Bytes{255, 250, 44, 5, 1, 255, 240}));
     std::vector<std::string> events = codec.take_events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "-> SET-BAUDRATE 19200"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "telnet sent SET-BAUDRATE 19200"), events.end());
 }
 
 TEST(Rfc2217Codec, TakesTheServersDataOutOfTheTelnetStream) {

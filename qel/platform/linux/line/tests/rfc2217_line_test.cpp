@@ -64,8 +64,8 @@ TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
     EXPECT_EQ(commands[5].value, 19200u);
     EXPECT_EQ(commands[5].data_before, 3u); // after the bytes written at the old rate, before the new
     std::vector<std::string> events = line->take_events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "-> SET-BAUDRATE 19200"), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), "<- SET-BAUDRATE 19200"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "telnet sent SET-BAUDRATE 19200"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "telnet received SET-BAUDRATE 19200"), events.end());
 }
 
 TEST(Rfc2217Line, ARateChangeReturnsOnlyOnceTheServerHasAcknowledgedIt) {

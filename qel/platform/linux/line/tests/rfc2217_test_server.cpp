@@ -76,15 +76,13 @@ void Rfc2217TestServer::serve() {
         ssize_t got = read(client, buffer, sizeof buffer);
         if (got <= 0) break;
         std::vector<uint8_t> answer;
-        take(buffer, static_cast<std::size_t>(got), answer);
+        if (!take(buffer, static_cast<std::size_t>(got), answer)) break;
         if (!script_.silent && !answer.empty() && write(client, answer.data(), answer.size()) < 0) break;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (script_.drop_after != 0 && data_.size() >= script_.drop_after) break;
     }
     close(client);
 }
 
-void Rfc2217TestServer::take(const uint8_t* bytes, std::size_t count, std::vector<uint8_t>& answer) {
+bool Rfc2217TestServer::take(const uint8_t* bytes, std::size_t count, std::vector<uint8_t>& answer) {
     for (std::size_t i = 0; i < count; ++i) {
         uint8_t byte = bytes[i];
         switch (state_) {
@@ -94,6 +92,7 @@ void Rfc2217TestServer::take(const uint8_t* bytes, std::size_t count, std::vecto
             } else {
                 std::lock_guard<std::mutex> lock(mutex_);
                 data_.push_back(byte);
+                if (script_.drop_after != 0 && data_.size() >= script_.drop_after) return false;
             }
             break;
         case iac_state:
@@ -136,6 +135,7 @@ void Rfc2217TestServer::take(const uint8_t* bytes, std::size_t count, std::vecto
     for (; replies_sent_ < script_.replies.size() && data_.size() >= script_.replies[replies_sent_].after;
          ++replies_sent_)
         for (uint8_t byte : script_.replies[replies_sent_].bytes) put_value(answer, byte);
+    return true;
 }
 
 void Rfc2217TestServer::command_received(std::vector<uint8_t>& answer) {

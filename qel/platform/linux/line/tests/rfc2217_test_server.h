@@ -49,7 +49,8 @@ public:
 
 private:
     void serve();
-    void take(const uint8_t* bytes, std::size_t count, std::vector<uint8_t>& answer);
+    // Parses what the client sent; false when the script says to drop the connection now.
+    bool take(const uint8_t* bytes, std::size_t count, std::vector<uint8_t>& answer);
     void command_received(std::vector<uint8_t>& answer);
 
     Rfc2217ServerScript script_;
