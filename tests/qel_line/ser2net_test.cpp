@@ -54,7 +54,7 @@ TEST(Ser2net, TakesTheLineTo8N1WithoutFlowControlAndFollowsEveryRateChange) {
     EXPECT_EQ(settings.c_iflag & (IXON | IXOFF), 0u);
 
     for (uint32_t rate : {19200u, 9600u, 38400u}) {
-        ASSERT_TRUE(line->set_bit_rate(rate)) << line->failure();
+        ASSERT_TRUE(line->set_bit_rate(rate)) << line->unusable_reason();
         ASSERT_EQ(tcgetattr(pty.master, &settings), 0);
         EXPECT_EQ(cfgetospeed(&settings), rate == 19200 ? B19200 : rate == 9600 ? B9600 : B38400);
     }

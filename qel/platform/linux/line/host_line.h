@@ -28,9 +28,9 @@ public:
     virtual std::size_t output_queued() const;
 
     // A device runs at this rate from now on; a socket carries no rate and ignores it. False when
-    // the line cannot run at it; if failure() then says why, the line cannot be used any more.
+    // the line cannot run at it; if unusable_reason() then says why, the line cannot be used any more.
     virtual bool set_bit_rate(uint32_t bit_rate) = 0;
-    virtual std::string failure() const { return {}; }
+    virtual std::string unusable_reason() const { return {}; }
     // What the line negotiated with its far end since the last call, as trace lines.
     virtual std::vector<std::string> take_events() { return {}; }
     // Waits until the output queue has left the host, at most timeout_ms.

@@ -60,8 +60,8 @@ void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
     bool changed = host_->set_bit_rate(bit_rate);
     trace_line_events(now);
     if (!changed) {
-        std::string failure = host_->failure();
-        if (!failure.empty()) return give_up(now, failure);
+        std::string reason = host_->unusable_reason();
+        if (!reason.empty()) return give_up(now, reason);
         trace_.event(now, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
         return;
     }

@@ -28,12 +28,12 @@ public:
     Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count) override;
     std::size_t output_queued() const override;
     // Sends what is held at the old rate, then SET-BAUDRATE, and waits for its acknowledgement.
-    // False when the server refused the rate, did not answer in time or went away: see failure().
+    // False when the server refused the rate, did not answer in time or went away: see unusable_reason().
     bool set_bit_rate(uint32_t bit_rate) override;
     void drain(int timeout_ms) override;
 
-    // Why the last set_bit_rate failed, as one line that names the line.
-    std::string failure() const override { return failure_; }
+    // Why the last set_bit_rate failed, as one line that names the line; after that the line is not used.
+    std::string unusable_reason() const override { return failure_; }
     std::vector<std::string> take_events() override { return codec_.take_events(); }
     // The far port's bytes already taken off the connection (while waiting for an answer) but
     // not yet read: a poll() of the descriptor does not show them.

@@ -53,7 +53,7 @@ TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
     }
 
     write(*line, {0x01, 0xFF, 0x02});
-    ASSERT_TRUE(line->set_bit_rate(19200)) << line->failure();
+    ASSERT_TRUE(line->set_bit_rate(19200)) << line->unusable_reason();
     write(*line, {'Q'});
     EXPECT_EQ(read_some(*line, 3), (Bytes{0xFF, 'Q', 0xFF}));
     line->drain(1000);
@@ -75,7 +75,7 @@ TEST(Rfc2217Line, ARateChangeReturnsOnlyOnceTheServerHasAcknowledgedIt) {
     std::string error;
     auto line = connect(server, 57600, error);
     ASSERT_NE(line, nullptr) << error;
-    ASSERT_TRUE(line->set_bit_rate(9600)) << line->failure();
+    ASSERT_TRUE(line->set_bit_rate(9600)) << line->unusable_reason();
     EXPECT_EQ(server.acknowledgements_sent(), 6);
 }
 
@@ -118,7 +118,7 @@ TEST(Rfc2217Line, ServerFaultsEndWithOneLineThatSaysWhy) {
         ASSERT_NE(line, nullptr) << c.name << ": " << error;
         write(*line, {0x51});
         EXPECT_FALSE(line->set_bit_rate(19200)) << c.name;
-        EXPECT_EQ(line->failure(), shown + c.failure) << c.name;
+        EXPECT_EQ(line->unusable_reason(), shown + c.failure) << c.name;
     }
 }
 
