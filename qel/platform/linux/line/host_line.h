@@ -26,6 +26,10 @@ public:
     // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts
     // bytes the peer has not acknowledged yet).
     virtual std::size_t output_queued() const;
+    // Bytes taken by write_bytes that wait for room on the descriptor, beyond the kernel's queue,
+    // and the push that sends what there is room for.
+    virtual bool holds_output() const { return false; }
+    virtual Transfer send_held_output() { return Transfer::done; }
 
     // A device runs at this rate from now on; a socket carries no rate and ignores it. False when
     // the line cannot run at it; if unusable_reason() then says why, the line cannot be used any more.

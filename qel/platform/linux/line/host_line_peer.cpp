@@ -75,6 +75,7 @@ void HostLinePeer::trace_line_events(pc::Micros now) {
 }
 
 void HostLinePeer::write_outgoing(pc::Micros now) {
+    if (host_ && host_->holds_output() && host_->send_held_output() == Transfer::closed) return lose(now, "writing");
     while (host_ && !outgoing_.empty()) {
         std::size_t written = 0;
         Transfer result = host_->write_bytes(outgoing_.data(), outgoing_.size(), written);

@@ -35,7 +35,7 @@ public:
     // What the real-time clock watches while the program waits: the descriptor (-1 once the line
     // is lost), whether it waits for room to write, and when a held byte may go onto the wire.
     int descriptor() const;
-    bool wants_to_write() const { return !outgoing_.empty(); }
+    bool wants_to_write() const { return !outgoing_.empty() || (host_ && host_->holds_output()); }
     pc::Micros next_send_time() const;
     // The clock saw the descriptor ready: read at the next advance.
     void mark_readable() { readable_ = true; }

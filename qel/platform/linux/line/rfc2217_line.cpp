@@ -47,8 +47,9 @@ bool Rfc2217Line::negotiate(uint32_t bit_rate) {
     while (pending()) {
         if (take_input(deadline)) continue;
         if (closed_) return fail("the server closed the connection");
-        return fail("no answer to the COM-PORT-OPTION within " + std::to_string(rfc2217_answer_timeout_ms) +
-                    " ms: not a Telnet server with RFC 2217");
+        std::string within = " within " + std::to_string(rfc2217_answer_timeout_ms) + " ms";
+        if (codec_.com_port() != rfc2217::Answer::pending) return fail("no answer to BINARY" + within);
+        return fail("no answer to the COM-PORT-OPTION" + within + ": not a Telnet server with RFC 2217");
     }
     if (codec_.com_port() == rfc2217::Answer::refused)
         return fail("the server refuses the COM-PORT-OPTION (RFC 2217), so it cannot set the port's bit rate");
@@ -158,6 +159,7 @@ Transfer Rfc2217Line::write_bytes(const uint8_t* bytes, std::size_t count, std::
 
 Transfer Rfc2217Line::read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count) {
     count = 0;
+    send_held(0); // what the socket had no room for when it was written
     if (incoming_.empty()) read_available();
     if (incoming_.empty()) return closed_ ? Transfer::closed : Transfer::would_block;
     while (count < capacity && !incoming_.empty()) {
@@ -165,6 +167,11 @@ Transfer Rfc2217Line::read_bytes(uint8_t* buffer, std::size_t capacity, std::siz
         incoming_.pop_front();
     }
     return Transfer::done;
+}
+
+Transfer Rfc2217Line::send_held_output() {
+    send_held(0);
+    return closed_ ? Transfer::closed : Transfer::done;
 }
 
 std::size_t Rfc2217Line::output_queued() const { return HostLine::output_queued() + outgoing_.size(); }

@@ -27,6 +27,8 @@ public:
     Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written) override;
     Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count) override;
     std::size_t output_queued() const override;
+    bool holds_output() const override { return !outgoing_.empty(); }
+    Transfer send_held_output() override;
     // Sends what is held at the old rate, then SET-BAUDRATE, and waits for its acknowledgement.
     // False when the server refused the rate, did not answer in time or went away: see unusable_reason().
     bool set_bit_rate(uint32_t bit_rate) override;
