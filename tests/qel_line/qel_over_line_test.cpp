@@ -61,8 +61,8 @@ struct Outcome {
 };
 
 // How qel reaches modem-sim: its pseudo-terminal, its TCP port, or ser2net serving its
-// pseudo-terminal with RFC 2217.
-enum class Via { pty, tcp, ser2net };
+// pseudo-terminal with RFC 2217 or as a plain TCP port.
+enum class Via { pty, tcp, ser2net, ser2net_plain_tcp };
 
 // modem-sim on a pseudo-terminal or a TCP port, and qel with QEL_PORT set to it.
 Outcome run_download(const std::string& qel, const std::vector<std::string>& modem_options, Via via,
@@ -79,8 +79,10 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
     EXPECT_FALSE(line.empty()) << modem.output();
     std::string port = via == Via::tcp ? "socket://" + line : line;
     std::unique_ptr<Ser2netProcess> server;
-    if (via == Via::ser2net) {
-        server.reset(new Ser2netProcess(line, "115200n81,local"));
+    if (via == Via::ser2net || via == Via::ser2net_plain_tcp) {
+        server.reset(new Ser2netProcess(line, "115200n81,local",
+                                        via == Via::ser2net ? Ser2netProcess::Accepter::rfc2217
+                                                            : Ser2netProcess::Accepter::plain_tcp));
         EXPECT_TRUE(server->listening()) << server->output();
         port = server->url();
     }
@@ -148,6 +150,15 @@ TEST(QelOverLine, ShortDownloadThroughSer2netWithRfc2217) {
                              " -- bit rate 9600\n", " tx 51 19200\n", " rx 51 9600\n"})
         EXPECT_NE(trace.find(line), std::string::npos) << line << trace.substr(0, 4000);
     unlink(trace_path.c_str());
+}
+
+// The same server as a plain TCP port: the port stays at 115200 whatever qel's UART does, so the
+// modem never sees a probe at 19200 and the handshake fails.
+TEST(QelOverLine, ThroughASerialServersPlainTcpPortTheRateChangesNeverReachTheModem) {
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::ser2net_plain_tcp);
+    EXPECT_EQ(run.exit_status, 15) << run.output;
+    EXPECT_NE(run.output.find("  ERROR(15) Handshake failed"), std::string::npos) << run.output;
+    EXPECT_NE(run.report.find("probe at 115200 bit/s instead of 19200"), std::string::npos) << run.report;
 }
 
 TEST(QelOverLine, RefusedModemGetsItsZeroByteBeforeQelEnds) {

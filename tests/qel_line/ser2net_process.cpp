@@ -39,11 +39,12 @@ bool listens_on(const std::string& port) {
 
 } // namespace
 
-Ser2netProcess::Ser2netProcess(const std::string& device, const std::string& device_settings)
-    : port_(free_port()) {
+Ser2netProcess::Ser2netProcess(const std::string& device, const std::string& device_settings, Accepter accepter)
+    : scheme_(accepter == Accepter::rfc2217 ? "rfc2217://" : "socket://"), port_(free_port()) {
     // No UUCP lock files (-u), no mDNS; nodelay, or a small reply can wait for Nagle's algorithm.
+    std::string telnet = accepter == Accepter::rfc2217 ? "telnet(rfc2217)," : "";
     std::string config = "connection: &modem#"
-                         "  accepter: telnet(rfc2217),tcp(nodelay),127.0.0.1," + port_ + "#"
+                         "  accepter: " + telnet + "tcp(nodelay),127.0.0.1," + port_ + "#"
                          "  connector: serialdev," + device + "," + device_settings + "#"
                          "  options:#"
                          "    mdns: false#";
