@@ -7,6 +7,7 @@
 
 #include "pseudo_terminal.h"
 #include "rfc2217_line.h"
+#include "rfc2217_test_server.h"
 #include "ser2net_process.h"
 
 namespace qel_line_test {
@@ -21,18 +22,6 @@ Bytes read_from(int descriptor, std::size_t count) {
         uint8_t byte;
         if (read(descriptor, &byte, 1) != 1) break;
         got.push_back(byte);
-    }
-    return got;
-}
-
-Bytes read_from(line::Rfc2217Line& line, std::size_t count) {
-    Bytes got;
-    for (int tries = 0; got.size() < count && tries < 200; ++tries) {
-        pollfd wait{line.descriptor(), POLLIN, 0};
-        if (!line.has_held_input()) poll(&wait, 1, 10);
-        uint8_t buffer[64];
-        std::size_t n = 0;
-        if (line.read_bytes(buffer, sizeof buffer, n) == line::Transfer::done) got.insert(got.end(), buffer, buffer + n);
     }
     return got;
 }
@@ -67,7 +56,7 @@ TEST(Ser2net, TakesTheLineTo8N1WithoutFlowControlAndFollowsEveryRateChange) {
     EXPECT_EQ(read_from(pty.master, out.size()), out);
     const Bytes back = {0x11, 0xFF, 0xFF, 0x13, 0x51};
     ASSERT_EQ(write(pty.master, back.data(), back.size()), static_cast<ssize_t>(back.size()));
-    EXPECT_EQ(read_from(*line, back.size()), back);
+    EXPECT_EQ(line::read_from_line(*line, back.size()), back);
 }
 
 } // namespace

@@ -37,9 +37,6 @@ public:
     // Why the last set_bit_rate failed, as one line that names the line; after that the line is not used.
     std::string unusable_reason() const override { return failure_; }
     std::vector<std::string> take_events() override { return codec_.take_events(); }
-    // The far port's bytes already taken off the connection (while waiting for an answer) but
-    // not yet read: a poll() of the descriptor does not show them.
-    bool has_held_input() const { return !incoming_.empty(); }
 
 private:
     Rfc2217Line(int descriptor, std::string shown) : TcpSocket(descriptor), shown_(std::move(shown)) {}

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include "rfc2217_test_server.h"
 
@@ -15,19 +14,6 @@ using Bytes = std::vector<uint8_t>;
 
 std::unique_ptr<Rfc2217Line> connect(const Rfc2217TestServer& server, uint32_t rate, std::string& error) {
     return Rfc2217Line::connect("127.0.0.1", server.port(), "rfc2217://" + server.address(), rate, 5000, error);
-}
-
-// Reads what the line delivers until count bytes came or a second passed.
-Bytes read_some(Rfc2217Line& line, std::size_t count) {
-    Bytes got;
-    for (int tries = 0; got.size() < count && tries < 100; ++tries) {
-        pollfd wait{line.descriptor(), POLLIN, 0};
-        if (!line.has_held_input()) poll(&wait, 1, 10);
-        uint8_t buffer[64];
-        std::size_t n = 0;
-        if (line.read_bytes(buffer, sizeof buffer, n) == Transfer::done) got.insert(got.end(), buffer, buffer + n);
-    }
-    return got;
 }
 
 void write(Rfc2217Line& line, const Bytes& bytes) {
@@ -55,7 +41,7 @@ TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
     write(*line, {0x01, 0xFF, 0x02});
     ASSERT_TRUE(line->set_bit_rate(19200)) << line->unusable_reason();
     write(*line, {'Q'});
-    EXPECT_EQ(read_some(*line, 3), (Bytes{0xFF, 'Q', 0xFF}));
+    EXPECT_EQ(read_from_line(*line, 3), (Bytes{0xFF, 'Q', 0xFF}));
     line->drain(1000);
     for (int waited = 0; server.data().size() < 4 && waited < 100; ++waited) usleep(10000);
     EXPECT_EQ(server.data(), (Bytes{0x01, 0xFF, 0x02, 'Q'}));
@@ -130,15 +116,9 @@ TEST(Rfc2217Line, ALostConnectionReadsAsClosed) {
     auto line = connect(server, 115200, error);
     ASSERT_NE(line, nullptr) << error;
     write(*line, {0x51});
-    Transfer result = Transfer::would_block;
-    for (int tries = 0; result == Transfer::would_block && tries < 100; ++tries) {
-        pollfd wait{line->descriptor(), POLLIN, 0};
-        poll(&wait, 1, 10);
-        uint8_t buffer[16];
-        std::size_t count = 0;
-        result = line->read_bytes(buffer, sizeof buffer, count);
-    }
-    EXPECT_EQ(result, Transfer::closed);
+    bool closed = false;
+    read_from_line(*line, 1, &closed);
+    EXPECT_TRUE(closed);
 }
 
 } // namespace

@@ -24,6 +24,23 @@ void put_value(std::vector<uint8_t>& out, uint8_t byte) {
 
 } // namespace
 
+std::vector<uint8_t> read_from_line(HostLine& line, std::size_t count, bool* closed) {
+    std::vector<uint8_t> got;
+    for (int tries = 0; got.size() < count && tries < 200; ++tries) {
+        pollfd wait{line.descriptor(), POLLIN, 0};
+        poll(&wait, 1, 10);
+        uint8_t buffer[64];
+        std::size_t n = 0;
+        Transfer result = line.read_bytes(buffer, sizeof buffer, n);
+        if (result == Transfer::closed) {
+            if (closed != nullptr) *closed = true;
+            break;
+        }
+        if (result == Transfer::done) got.insert(got.end(), buffer, buffer + n);
+    }
+    return got;
+}
+
 Rfc2217TestServer::Rfc2217TestServer(Rfc2217ServerScript script) : script_(std::move(script)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

@@ -10,7 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "host_line.h"
+
 namespace line {
+
+// What the client's line delivers, until count bytes came or about two seconds passed, or the
+// line closed (closed is then set).
+std::vector<uint8_t> read_from_line(HostLine& line, std::size_t count, bool* closed = nullptr);
 
 struct Rfc2217ServerScript {
     bool refuse_com_port = false;     // DONT COM-PORT-OPTION to the client's WILL
