@@ -1,5 +1,6 @@
 #include "rfc2217_line.h"
 
+#include <cstdio>
 #include <poll.h>
 #include <time.h>
 
@@ -9,11 +10,13 @@ namespace {
 // Escaped bytes held for the socket beyond which a write waits, like a full output queue.
 constexpr std::size_t most_held_out = 4096;
 
-long long monotonic_ms() {
+long long monotonic_us() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
+
+long long monotonic_ms() { return monotonic_us() / 1000; }
 
 std::string command_text(rfc2217::Command command, uint32_t value) {
     static const char* const names[] = {"", "SET-BAUDRATE", "SET-DATASIZE", "SET-PARITY", "SET-STOPSIZE",
@@ -64,6 +67,7 @@ bool Rfc2217Line::negotiate(uint32_t bit_rate) {
 
 bool Rfc2217Line::command(const std::vector<std::pair<rfc2217::Command, uint32_t>>& commands) {
     codec_.take_acknowledgements(); // late answers to earlier commands prove nothing now
+    long long sent_us = monotonic_us();
     for (const auto& command : commands) codec_.encode_command(command.first, command.second, outgoing_);
     long long deadline = monotonic_ms() + rfc2217_answer_timeout_ms;
     if (!send_held(deadline)) return fail(closed_ ? "the server closed the connection" : "the server takes nothing");
@@ -89,7 +93,17 @@ bool Rfc2217Line::command(const std::vector<std::pair<rfc2217::Command, uint32_t
             }
         }
     }
+    char note[64];
+    std::snprintf(note, sizeof note, "telnet acknowledged after %.3f ms", (monotonic_us() - sent_us) / 1000.0);
+    notes_.push_back(note);
     return true;
+}
+
+std::vector<std::string> Rfc2217Line::take_events() {
+    std::vector<std::string> events = codec_.take_events();
+    events.insert(events.end(), notes_.begin(), notes_.end());
+    notes_.clear();
+    return events;
 }
 
 bool Rfc2217Line::take_input(long long deadline_ms) {

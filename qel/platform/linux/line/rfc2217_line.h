@@ -36,7 +36,8 @@ public:
 
     // Why the last set_bit_rate failed, as one line that names the line; after that the line is not used.
     std::string unusable_reason() const override { return failure_; }
-    std::vector<std::string> take_events() override { return codec_.take_events(); }
+    // The codec's trace lines, then how long the server took to acknowledge.
+    std::vector<std::string> take_events() override;
 
 private:
     Rfc2217Line(int descriptor, std::string shown) : TcpSocket(descriptor), shown_(std::move(shown)) {}
@@ -57,6 +58,7 @@ private:
     std::deque<uint8_t> incoming_;  // on the port's side: the server's data, unescaped
     bool closed_ = false;
     std::string failure_;
+    std::vector<std::string> notes_;
 };
 
 } // namespace line
