@@ -373,10 +373,12 @@ void Modem::on_command_byte(uint8_t byte, Micros now) {
 }
 
 // After XOFF the PC may still finish the byte it was sending when the XOFF reached it; anything
-// later it should have held back.
+// later it should have held back. Where the line's times are the wire's (in process), that byte is
+// known to the microsecond; in real time, with a grace, the transport and the scheduler blur it,
+// even where the line tells the rates (a pseudo-terminal).
 void Modem::count_if_beyond_flight(uint32_t bit_rate, Micros now) {
   if (!xoff_on_line_) return;
-  if (bit_rate_ != 0 && bit_rate != 0) {
+  if (config_.xoff_grace == 0 && bit_rate_ != 0 && bit_rate != 0) {
     if (now <= xoff_started_ + byte_time(bit_rate_) + byte_time(bit_rate) + kRoundingTolerance) return;
   } else if (!xoff_free_byte_used_ || now <= xoff_started_ + config_.xoff_grace) {
     xoff_free_byte_used_ = true;
