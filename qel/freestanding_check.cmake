@@ -1,11 +1,8 @@
 # Compiles every portable qel source, and the generated image data, the way the MS-DOS build does:
-# objects only. Sources are found when the test runs, so a new file cannot slip past.
-file(GLOB sources
-  ${SOURCE_DIR}/qel/control/*.cpp
-  ${SOURCE_DIR}/qel/images/*.cpp
-  ${SOURCE_DIR}/qel/serial/*.cpp
-  ${SOURCE_DIR}/qel/platform/*.cpp)
-list(APPEND sources ${IMAGE_SOURCE})
+# objects only. The sources are the list that QEL.EXE and the Linux libraries are built from.
+include(${SOURCE_DIR}/qel/portable_sources.cmake)
+list(TRANSFORM QEL_PORTABLE_SOURCES PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+list(APPEND sources ${GENERATED_DIR}/qel/images/image_data.cpp)
 
 # Only the compiler's own headers (stdint.h, stddef.h, stdarg.h and the like) are reachable, so an
 # operating-system header fails here even where a 32-bit C library happens to be installed.

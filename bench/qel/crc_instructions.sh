@@ -17,8 +17,8 @@ trap 'rm -rf "$work"' EXIT
 layout="$build/generated/qel/images/image_layout.h"
 bytes=$(sed -n 's/.*modem_code_length = \([0-9]*\);.*/\1/p' "$layout")
 
-echo "Executed, x86-64 (callgrind over one check of $bytes bytes, $build/bin/qel_crc_driver):"
-if ! valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$build/bin/qel_crc_driver" \
+echo "Executed, x86-64 (callgrind over one check of $bytes bytes, $build/bench/qel/qel_crc_driver):"
+if ! valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$build/bench/qel/qel_crc_driver" \
   >"$work/valgrind.log" 2>&1; then
   cat "$work/valgrind.log" >&2
   echo "callgrind failed (a sanitizer build does not run under valgrind)" >&2

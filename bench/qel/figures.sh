@@ -12,13 +12,13 @@ cmake --build "$build" -j"$(nproc)" --target qel_crc_bench qel_crc_driver qel_li
   >/dev/null
 
 echo "== qel: the start-up CRC check over the whole modem code"
-"$build/bin/qel_crc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+"$build/bench/qel/qel_crc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
   grep -E "^Benchmark|_median "
 echo
 bench/qel/crc_instructions.sh "$build"
 echo
 echo "== qel: line efficiency in virtual time"
-"$build/bin/qel_line_efficiency_bench"
+"$build/bench/qel/qel_line_efficiency_bench"
 echo
 echo "== qel: real time"
 bench/qel/realtime_download.sh "$build" 115200 "${QEL_BENCH_RUNS:-3}"

@@ -10,6 +10,24 @@
 
 namespace {
 
+// "Error: NAME: reason" on standard error, as one line that FilePrintf writes whole: a name too
+// long for it gives up its middle, never the reason.
+void PrintFileError(const char* name, const char* reason) {
+    static const char ellipsis[] = "...";
+    const std::size_t others = std::strlen("Error: ") + std::strlen(": ") + std::strlen(reason) + std::strlen("\n");
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t limit = formattedTextLength;
+    if (others + nameLength <= limit) {
+        FilePrintf(StandardError(), "Error: %s: %s\n", name, reason);
+        return;
+    }
+    const std::size_t kept = others + std::strlen(ellipsis) < limit ? limit - others - std::strlen(ellipsis) : 0;
+    const std::size_t head = kept / 2;
+    const std::size_t tail = kept - head;
+    FilePrintf(StandardError(), "Error: %.*s%s%s: %s\n", static_cast<int>(head), name, ellipsis,
+               name + nameLength - tail, reason);
+}
+
 // Every object the loader returns was made by NewPolyFace.
 int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     const LightWaveWriter writer(outputName, root, prefix);
@@ -17,7 +35,14 @@ int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     case WriteOutcome::Written:
         return 0;
     case WriteOutcome::NotCreated:
-        FilePrintf(StandardError(), "Error: %s: %s\n", outputName, std::strerror(writer.CreateError()));
+        PrintFileError(outputName, std::strerror(writer.CreateError()));
+        return 1;
+    case WriteOutcome::NotWritten:
+        // A cut file must not pass for a converted object; one that was there before is left.
+        if (writer.created) {
+            RemoveFile(outputName);
+        }
+        PrintFileError(outputName, std::strerror(writer.WriteError()));
         return 1;
     case WriteOutcome::Abandoned:
         break;

@@ -1,5 +1,8 @@
 #include "IffFile.h"
 
+#include "Single.h"
+
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -123,7 +126,7 @@ std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
 }
 
 float IffFile::ReadFract() {
-    return static_cast<float>(static_cast<double>(ReadLong()) * 1.52587890625e-05);
+    return AsSingle(static_cast<double>(ReadLong()) * 1.52587890625e-05);
 }
 
 void IffFile::Close() {
@@ -135,8 +138,15 @@ void IffFile::Close() {
 
 std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
     Close();
-    file = OpenFile(name, "w+b");
+    // Exclusive first, so that a failed conversion knows whether the file is its own to remove.
+    errno = 0;
+    file = OpenFile(name, "w+xb");
+    created = file != nullptr;
+    if (file == nullptr && errno == EEXIST) {
+        file = OpenFile(name, "w+b");
+    }
     error = nullptr;
+    writeError = 0;
     level = 0;
     chunkBytes = 0;
     sizes.Clear();
@@ -164,9 +174,9 @@ void IffFile::BeginChunk(std::int32_t id) {
 void IffFile::EndChunk() {
     Pad();
     const std::int32_t length = chunkBytes;
-    SeekFile(file, -(length + 4), 1);
-    ::WriteLong(file, static_cast<std::uint32_t>(length));
-    SeekFile(file, length, 1);
+    CheckWrite(SeekFile(file, -(length + 4), 1) == 0);
+    CheckWrite(::WriteLong(file, static_cast<std::uint32_t>(length)) == 0);
+    CheckWrite(SeekFile(file, length, 1) == 0);
     chunkBytes = Saturate(static_cast<std::int64_t>(sizes.Pop()) + length);
     --level;
 }
@@ -178,17 +188,17 @@ void IffFile::Pad() {
 }
 
 void IffFile::WriteByte(std::int32_t value) {
-    ::WriteByte(file, value);
+    CheckWrite(::WriteByte(file, value) >= 0);
     Consume(-1);
 }
 
 void IffFile::WriteWord(std::uint32_t value) {
-    ::WriteWord(file, value);
+    CheckWrite(::WriteWord(file, value) == 0);
     Consume(-2);
 }
 
 void IffFile::WriteLong(std::uint32_t value) {
-    ::WriteLong(file, value);
+    CheckWrite(::WriteLong(file, value) == 0);
     Consume(-4);
 }
 
@@ -199,7 +209,7 @@ void IffFile::WriteFloat(float value) {
 }
 
 void IffFile::WriteBlock(const void* buffer, std::int32_t n) {
-    ::WriteBlock(file, buffer, n);
+    CheckWrite(::WriteBlock(file, buffer, n) == (n > 0 ? n : 0));
     Consume(-static_cast<std::int64_t>(n));
 }
 
@@ -208,7 +218,15 @@ void IffFile::Finish() {
         return;
     }
     Pad();
-    SeekFile(file, -(chunkBytes + 4), 1);
-    ::WriteLong(file, static_cast<std::uint32_t>(chunkBytes));
-    Close();
+    CheckWrite(SeekFile(file, -(chunkBytes + 4), 1) == 0);
+    CheckWrite(::WriteLong(file, static_cast<std::uint32_t>(chunkBytes)) == 0);
+    CheckWrite(FlushFile(file) == 0);
+    CheckWrite(CloseFile(file) == 0);
+    file = nullptr;
+}
+
+void IffFile::CheckWrite(bool succeeded) {
+    if (!succeeded && writeError == 0) {
+        writeError = errno != 0 ? errno : EIO;
+    }
 }

@@ -57,7 +57,7 @@ public:
 
     // --- Writing ---
     // Creates (or truncates) `name` and writes the FORM header; 1 on success, 0 when it cannot be
-    // opened.
+    // opened. `created` then tells whether the file is new.
     std::int32_t Create(const char* name, std::int32_t formType);
     // Opens a chunk inside the current one.
     void BeginChunk(std::int32_t id);
@@ -70,7 +70,7 @@ public:
     void WriteLong(std::uint32_t value);   // big-endian
     void WriteFloat(float value);          // its IEEE 754 bits, big-endian
     void WriteBlock(const void* buffer, std::int32_t n);
-    // Pads, patches the FORM size and closes the file.
+    // Pads, patches the FORM size, writes out what is buffered and closes the file.
     void Finish();
 
     Stack<std::int32_t> sizes;     // chunkBytes of each enclosing chunk
@@ -79,9 +79,14 @@ public:
     std::int32_t chunkBytes = 0;   // reading: bytes left (negative after over-reading); writing: bytes written
     std::int32_t level = 0;        // chunks entered and not yet left, below the FORM
     std::int32_t chunkId = 0;      // reading: ID of the chunk entered last; after Open, the form type
+    // Writing: the system's error number of the first write, seek, flush or close that failed, or 0.
+    int writeError = 0;
+    bool created = false;          // writing: Create made a new file rather than truncating one
 
 private:
     void Consume(std::int64_t n);
+    // Keeps the reason of the first failure of a write, seek, flush or close (-1 or a short count).
+    void CheckWrite(bool succeeded);
     // Reading: bytes consumed since the start of the file, those read past its end included.
     std::int64_t readPosition = 0;
     // The header's size rounded up to even, as an unsigned 32-bit number.

@@ -24,6 +24,9 @@ LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const
         }
     }
     Finish();
+    if (writeError != 0) {
+        outcome = WriteOutcome::NotWritten;
+    }
 }
 
 void LightWaveWriter::WriteBody(PolyFace* object) {

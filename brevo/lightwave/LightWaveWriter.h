@@ -13,6 +13,8 @@ enum class WriteOutcome {
     Written,     // the whole object was written
     Abandoned,   // a mesh stage failed (its line is printed); the file is the empty LWOB form
     NotCreated,  // the output file could not be created; nothing ran
+    NotWritten,  // a write, flush or close of the output failed (WriteError, and `created` says
+                 // whether the file is this run's own)
 };
 
 class LightWaveWriter : public IffFile {
@@ -26,6 +28,8 @@ public:
     WriteOutcome Outcome() const { return outcome; }
     // The system's error number when the file could not be created.
     int CreateError() const { return createError; }
+    // The system's error number of the first failed write, flush or close.
+    int WriteError() const { return writeError; }
 
     void WriteBody(PolyFace* object);
     void WriteSurfaces(PolyFace* object, std::int32_t& surfaceCounter);

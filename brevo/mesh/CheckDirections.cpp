@@ -10,13 +10,92 @@ void AddFolds(const PolyTriangle& triangle, float& sum) {
                             BendAcrossEdge(triangle, triangle.vert1, triangle.vert2),
                             BendAcrossEdge(triangle, triangle.vert2, triangle.vert0)};
     for (float fold : folds) {
-        sum = static_cast<float>(static_cast<double>(sum) + fold);
+        sum = AsSingle(static_cast<double>(sum) + fold);
     }
 }
 
 // A sum that is zero or not a number keeps the part.
 bool KeepsOrientation(float sum) {
     return !(sum < 0.0f);
+}
+
+// True when the triangle runs from a to b along one of its sides, in its current winding.
+bool Runs(const PolyTriangle& triangle, const PolyVertex* a, const PolyVertex* b) {
+    return (triangle.vert0 == a && triangle.vert1 == b) || (triangle.vert1 == a && triangle.vert2 == b) ||
+           (triangle.vert2 == a && triangle.vert0 == b);
+}
+
+// +1 when the triangle runs the edge from its vert0 to its vert1 only, -1 when only the other way,
+// 0 when it runs it in neither sense or in both.
+int Sense(const PolyTriangle& triangle, const PolyEdge& edge) {
+    const bool forward = Runs(triangle, edge.vert0, edge.vert1);
+    const bool backward = Runs(triangle, edge.vert1, edge.vert0);
+    return forward == backward ? 0 : (forward ? 1 : -1);
+}
+
+// The edge joins two different triangles of part p that run it in opposite senses.
+bool JoinsOppositely(const PolyEdge& edge, std::int32_t p) {
+    if (edge.faceCount != 2 || edge.face0 == edge.face1 || edge.face0->part != p || edge.face1->part != p) {
+        return false;
+    }
+    const int first = Sense(*edge.face0, edge);
+    return first != 0 && first == -Sense(*edge.face1, edge);
+}
+
+// What the triangles of one part, taken in index order, tell of its shape: whether it is closed
+// and consistently wound, and its signed volume, summed in double from the first triangle's vert0.
+class PartShape {
+public:
+    explicit PartShape(std::int32_t part) : part(part) {}
+
+    void Add(const PolyTriangle& t) {
+        if (!closed) {
+            return;  // the volume can decide nothing any more
+        }
+        if (origin == nullptr) {
+            origin = t.vert0;
+        }
+        closed = JoinsOppositely(*t.edge0, part) && JoinsOppositely(*t.edge1, part) && JoinsOppositely(*t.edge2, part);
+        if (!closed) {
+            return;
+        }
+        const double ax = static_cast<double>(t.vert0->x) - origin->x;
+        const double ay = static_cast<double>(t.vert0->y) - origin->y;
+        const double az = static_cast<double>(t.vert0->z) - origin->z;
+        const double bx = static_cast<double>(t.vert1->x) - origin->x;
+        const double by = static_cast<double>(t.vert1->y) - origin->y;
+        const double bz = static_cast<double>(t.vert1->z) - origin->z;
+        const double cx = static_cast<double>(t.vert2->x) - origin->x;
+        const double cy = static_cast<double>(t.vert2->y) - origin->y;
+        const double cz = static_cast<double>(t.vert2->z) - origin->z;
+        volume = volume + (ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx));
+    }
+
+    // A closed, consistently wound part with a volume of either sign is settled by it: its
+    // normals must point into the solid, since the writer mirrors y. Otherwise (a volume of 0 or
+    // not a number included) the folds decide.
+    bool DecidedByVolume() const { return closed && (volume > 0.0 || volume < 0.0); }
+    bool KeepsOrientation() const { return volume < 0.0; }
+
+private:
+    std::int32_t part;
+    const PolyVertex* origin = nullptr;
+    bool closed = true;
+    double volume = 0.0;
+};
+
+// Part p's decision from its triangles in index order, which `visitPart` hands to the function it
+// is given: by the signed volume where that settles it, else by the sum of the folds.
+template <typename VisitPart>
+bool PartKeepsOrientation(std::int32_t p, VisitPart visitPart) {
+    PartShape shape(p);
+    visitPart([&shape](const PolyTriangle& t) { shape.Add(t); });
+    if (shape.DecidedByVolume()) {
+        return shape.KeepsOrientation();
+    }
+    float sum = 0.0f;
+    visitPart([&sum](const PolyTriangle& t) { AddFolds(t, sum); });
+    return KeepsOrientation(sum);
 }
 
 void Reverse(PolyTriangle& triangle) {
@@ -94,13 +173,13 @@ float BendAcrossEdge(const PolyTriangle& triangle, const PolyVertex* a, const Po
 }
 
 bool PolyFace::CheckPartDirection(std::int32_t p) const {
-    float sum = 0.0f;
-    for (std::int32_t i = 0; i < triangles.count; ++i) {
-        if (triangles[i].part == p) {
-            AddFolds(triangles[i], sum);
+    return PartKeepsOrientation(p, [this, p](auto&& visit) {
+        for (std::int32_t i = 0; i < triangles.count; ++i) {
+            if (triangles[i].part == p) {
+                visit(triangles[i]);
+            }
         }
-    }
-    return KeepsOrientation(sum);
+    });
 }
 
 void PolyFace::FlipPart(std::int32_t p) {
@@ -112,7 +191,8 @@ void PolyFace::FlipPart(std::int32_t p) {
 }
 
 // Parts are settled in increasing order, each after the earlier ones were flipped: a neighbour in
-// an earlier part may be measured, so the order of the steps is kept exactly.
+// an earlier part may be measured by the folds, so the order of the steps is kept exactly. A
+// part's closure and volume depend on its own triangles only.
 void PolyFace::CheckDirections() {
     ComputeNormals();
     PartGroups groups;
@@ -126,11 +206,12 @@ void PolyFace::CheckDirections() {
         return;
     }
     for (std::int32_t p = 0; p < partCount; ++p) {
-        float sum = 0.0f;
-        for (PolyTriangle* const* t = groups.Begin(p); t != groups.End(p); ++t) {
-            AddFolds(**t, sum);
-        }
-        if (!KeepsOrientation(sum)) {
+        const bool keeps = PartKeepsOrientation(p, [&groups, p](auto&& visit) {
+            for (PolyTriangle* const* t = groups.Begin(p); t != groups.End(p); ++t) {
+                visit(**t);
+            }
+        });
+        if (!keeps) {
             for (PolyTriangle* const* t = groups.Begin(p); t != groups.End(p); ++t) {
                 Reverse(**t);
             }

@@ -51,9 +51,11 @@ public:
     // Unit normal of every triangle from its current winding.
     void ComputeNormals();
 
-    // ComputeNormals, then reverses every part whose folds point away from its normals.
+    // ComputeNormals, then reverses every closed, consistently wound part whose signed volume is
+    // positive, and every other part (or closed one of volume 0) whose folds point away from its
+    // normals. One pass over the triangles grouped by part.
     void CheckDirections();
-    // True when part p keeps its orientation.
+    // True when part p keeps its orientation, by the same rule, scanning every triangle.
     bool CheckPartDirection(std::int32_t p) const;
     // Reverses the winding and the normal of every triangle of part p.
     void FlipPart(std::int32_t p);

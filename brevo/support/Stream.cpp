@@ -8,6 +8,14 @@ int CloseFile(Stream* stream) {
     return std::fclose(stream) == 0 ? 0 : -1;
 }
 
+int FlushFile(Stream* stream) {
+    return std::fflush(stream) == 0 ? 0 : -1;
+}
+
+int RemoveFile(const char* name) {
+    return std::remove(name) == 0 ? 0 : -1;
+}
+
 int SeekFile(Stream* stream, std::int32_t offset, int origin) {
     static const int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (origin < 0 || origin > 2) {
@@ -56,13 +64,16 @@ std::int32_t WriteByte(Stream* stream, std::int32_t value) {
     return c == EOF ? -1 : c;
 }
 
-void WriteWord(Stream* stream, std::uint32_t value) {
-    WriteByte(stream, static_cast<std::int32_t>((value >> 8) & 0xFFu));
-    WriteByte(stream, static_cast<std::int32_t>(value & 0xFFu));
+std::int32_t WriteWord(Stream* stream, std::uint32_t value) {
+    const std::int32_t high = WriteByte(stream, static_cast<std::int32_t>((value >> 8) & 0xFFu));
+    const std::int32_t low = WriteByte(stream, static_cast<std::int32_t>(value & 0xFFu));
+    return (high | low) < 0 ? -1 : 0;
 }
 
-void WriteLong(Stream* stream, std::uint32_t value) {
+std::int32_t WriteLong(Stream* stream, std::uint32_t value) {
+    std::int32_t results = 0;
     for (int shift = 24; shift >= 0; shift -= 8) {
-        WriteByte(stream, static_cast<std::int32_t>((value >> shift) & 0xFFu));
+        results |= WriteByte(stream, static_cast<std::int32_t>((value >> shift) & 0xFFu));
     }
+    return results < 0 ? -1 : 0;
 }

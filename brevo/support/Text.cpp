@@ -5,13 +5,11 @@
 
 namespace {
 
-constexpr int formatBufferSize = 256;
-
 Stream* redirectedOutput = nullptr;
 Stream* redirectedError = nullptr;
 
 void WriteFormatted(Stream* stream, const char* format, std::va_list arguments) {
-    char buffer[formatBufferSize];
+    char buffer[formattedTextLength + 1];
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     WriteBlock(stream, buffer, static_cast<std::int32_t>(std::strlen(buffer)));
 }

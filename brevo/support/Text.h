@@ -11,6 +11,9 @@ Stream* StandardError();
 // Test hook: sends console text to other streams; null restores the standard stream.
 void RedirectConsole(Stream* output, Stream* error);
 
+// The most characters one formatted call writes; longer text is cut there.
+constexpr int formattedTextLength = 255;
+
 void FilePrintf(Stream* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // FilePrintf to standard output.

@@ -5,9 +5,9 @@ void Normalize(Vector& v) {
     if (length == 0.0f) {
         return;
     }
-    v.x = static_cast<float>(v.x / static_cast<double>(length));
-    v.y = static_cast<float>(v.y / static_cast<double>(length));
-    v.z = static_cast<float>(v.z / static_cast<double>(length));
+    v.x = AsSingle(v.x / static_cast<double>(length));
+    v.y = AsSingle(v.y / static_cast<double>(length));
+    v.z = AsSingle(v.z / static_cast<double>(length));
 }
 
 Vector PlaneNormal(const Vector& p0, const Vector& p1, const Vector& p2) {

@@ -3,8 +3,11 @@
 // back as a single, so results match the stored-float arithmetic the mesh stages depend on.
 //
 // The small operations are defined here so the mesh stages' inner loops inline them: a call into
-// another file for each product costs more than the product. Inlining changes no result, since
-// brevo is built without contraction or fast-math and every step is rounded as written.
+// another file for each product costs more than the product. Inlining changes no result: brevo is
+// built without contraction or fast-math, and every rounding goes through AsSingle, which no
+// optimiser can drop.
+
+#include "Single.h"
 
 #include <cmath>
 
@@ -16,30 +19,30 @@ struct Vector {
 
 // Component-wise a - b.
 inline Vector operator-(const Vector& a, const Vector& b) {
-    return Vector{static_cast<float>(static_cast<double>(a.x) - b.x),
-                  static_cast<float>(static_cast<double>(a.y) - b.y),
-                  static_cast<float>(static_cast<double>(a.z) - b.z)};
+    return Vector{AsSingle(static_cast<double>(a.x) - b.x),
+                  AsSingle(static_cast<double>(a.y) - b.y),
+                  AsSingle(static_cast<double>(a.z) - b.z)};
 }
 
 // (a.y*b.y + a.x*b.x) + a.z*b.z; the summation order is part of the result.
 inline float Dot(const Vector& a, const Vector& b) {
     const double yx = static_cast<double>(a.y) * b.y + static_cast<double>(a.x) * b.x;
-    return static_cast<float>(yx + static_cast<double>(a.z) * b.z);
+    return AsSingle(yx + static_cast<double>(a.z) * b.z);
 }
 
 // a × b, built in a temporary so the result may overwrite an operand.
 inline Vector Cross(const Vector& a, const Vector& b) {
     const Vector result{
-        static_cast<float>(static_cast<double>(a.y) * b.z - static_cast<double>(a.z) * b.y),
-        static_cast<float>(static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z),
-        static_cast<float>(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x)};
+        AsSingle(static_cast<double>(a.y) * b.z - static_cast<double>(a.z) * b.y),
+        AsSingle(static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z),
+        AsSingle(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x)};
     return result;
 }
 
 // Square root of the squared length taken as a single.
 inline float Length(const Vector& v) {
     const float squares = Dot(v, v);
-    return static_cast<float>(std::sqrt(static_cast<double>(squares)));
+    return AsSingle(std::sqrt(static_cast<double>(squares)));
 }
 
 // v divided by its length; (0, 0, 0) when the length is exactly zero.
@@ -48,9 +51,9 @@ inline Vector Unit(const Vector& v) {
     if (length == 0.0f) {
         return Vector{0.0f, 0.0f, 0.0f};
     }
-    return Vector{static_cast<float>(v.x / static_cast<double>(length)),
-                  static_cast<float>(v.y / static_cast<double>(length)),
-                  static_cast<float>(v.z / static_cast<double>(length))};
+    return Vector{AsSingle(v.x / static_cast<double>(length)),
+                  AsSingle(v.y / static_cast<double>(length)),
+                  AsSingle(v.z / static_cast<double>(length))};
 }
 
 // Divides v by its length in place; leaves v untouched when the length is exactly zero.

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "qel/control/download_firmware.h"
 #include "qel/control/options.h"
 #include "qel/control/qel_main.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
+#include "qel/images/image_layout.h"
+#include "qel/images/validate_modem_code.h"
 #include "qel/platform/doubles/platform_doubles.h"
 
+// Link-time doubles: defined here, these two keep the libraries' own from being linked in.
 // The download itself is not under test here: it ends as a successful one would, and the settings it
 // would have used are kept for the checks.
 namespace {
@@ -21,20 +25,15 @@ bool download_started = false;
 Settings download_settings;
 }  // namespace
 
-void download_firmware_with_settings_noted() __asm__("__wrap__Z17download_firmwarev");
-void download_firmware_with_settings_noted() {
+void download_firmware() {
   download_started = true;
   download_settings = settings;
   status = STATUS_DOWNLOAD_OK;
 }
 
-// The image never changes, so its CRC is worked out once rather than on every input.
-uint16_t real_validate_modem_code() __asm__("__real__Z19validate_modem_codev");
-uint16_t validate_modem_code_once() __asm__("__wrap__Z19validate_modem_codev");
-uint16_t validate_modem_code_once() {
-  static const uint16_t crc = real_validate_modem_code();
-  return crc;
-}
+// The image is intact (qel_images' tests check its CRC), and checking it on every input would cost
+// most of each run.
+uint16_t validate_modem_code() { return EXPECTED_IMAGE_CRC; }
 
 namespace {
 

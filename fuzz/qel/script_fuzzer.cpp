@@ -129,7 +129,7 @@ void check_script(const std::string& content) {
   doubles::reset();
   const FarPointer uart_vector = machine.vector(0x0B);
   const FarPointer timer_vector = machine.vector(0x1C);
-  const uint8_t mask = machine.pic().read(pc::Pic8259::mask_port);
+  const uint8_t mask = machine.pic().read(PIC_IMR);
 
   serial_open();
   xon_xoff = true;  // as the streaming left it
@@ -156,7 +156,7 @@ void check_script(const std::string& content) {
     fail("the modem saw the PC break the protocol", line.modem().report().violations.back());
   }
   if (machine.vector(0x0B) != uart_vector || machine.vector(0x1C) != timer_vector ||
-      machine.pic().read(pc::Pic8259::mask_port) != mask) {
+      machine.pic().read(PIC_IMR) != mask) {
     fail("the port was not given back", "");
   }
 }

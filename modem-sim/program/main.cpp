@@ -1,6 +1,8 @@
 // modem-sim: the simulated modem in real time, on a pseudo-terminal or a TCP connection.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,16 +25,30 @@ int main(int argc, char** argv) {
     std::fputs(modem_sim::usage_text().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs("modem-sim (Velmont tools) " MODEM_SIM_VERSION "\nCopyright (c) Velmont.\n", stdout);
+    return 0;
+  }
   modem_sim::Trace trace;
   if (!options.trace_path.empty() && !trace.open(options.trace_path)) {
     std::fprintf(stderr, "modem-sim: cannot write the trace %s\n", options.trace_path.c_str());
     return 1;
   }
+  // Opened now, so that a path that cannot be written is found before the session, not after it.
+  std::ofstream report;
+  if (!options.report_path.empty()) {
+    report.open(options.report_path);
+    if (!report) {
+      std::fprintf(stderr, "modem-sim: cannot write the report %s: %s\n", options.report_path.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
   modem_sim::Modem modem(options.config);
   const int status = modem_sim::run_session(options, modem, trace);
-  if (status == 0 && !options.report_path.empty()) {
-    std::ofstream report(options.report_path);
+  if (report.is_open()) {
     report << modem_sim::report_json(modem.report());
+    report.close();
     if (!report) {
       std::fprintf(stderr, "modem-sim: cannot write the report %s\n", options.report_path.c_str());
       return 1;

@@ -101,6 +101,12 @@ const FaultName kFaultNames[] = {
 std::string listen_address(ProgramOptions& o, const std::string& v) {
   const std::size_t colon = v.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return "'" + v + "' is not HOST:PORT";
+  // Checked here: the resolver would take 99999 modulo 65536, or a service name.
+  uint64_t port = 0;
+  const std::string digits = v.substr(colon + 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos || !parse_number(digits, 65535, port)) {
+    return "'" + digits + "' is not a port number (1 to 65535, or 0 for a free one)";
+  }
   o.transport = ProgramOptions::Transport::kListen;
   o.host = v.substr(0, colon);
   o.port = v.substr(colon + 1);
@@ -202,7 +208,8 @@ const std::vector<Option>& options() {
        count(&Config::buffer_size, 16)},
       {"--xoff-margin", "BYTES", "XOFF when no more than this many buffer cells are free (default 1024)",
        count(&Config::xoff_margin, 1)},
-      {"--write-speed", "BYTES", "bytes written to flash per second, draining the buffer (default 4000)",
+      {"--write-speed", "BYTES", "bytes written to flash per second, draining the buffer (default 20000:\n"
+                                "it keeps up with 115200 bit/s)",
        count(&Config::write_speed, 1)},
       {"--reply", "TEXT", "the restarted modem's reply to a command line; give it again for the\n"
                           "following lines, the last one repeats (default OK)",
@@ -234,6 +241,11 @@ const std::vector<Option>& options() {
          o.help = true;
          return std::string();
        }},
+      {"--version", nullptr, "show the version",
+       [](ProgramOptions& o, const std::string&) {
+         o.version = true;
+         return std::string();
+       }},
   };
   return table;
 }
@@ -248,20 +260,32 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
   o.config.buffer_size = 2048;
   o.config.xoff_margin = 1024;
   o.config.xoff_grace = 100000;
+  // A flash that keeps up with the fastest line (115200 bit/s, 11520 bytes a second) with room for
+  // the bursts, so that a download takes the time of the line.
+  o.config.write_speed = 20000;
   bool fault_byte_given = false;
   bool fault_count_given = false;
   bool replies_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    // "--name=value" or "--name value".
+    const std::size_t equals = arguments[i].rfind("--", 0) == 0 ? arguments[i].find('=') : std::string::npos;
+    const std::string given = arguments[i].substr(0, equals);
     const Option* found = nullptr;
     for (const Option& option : options()) {
-      if (arguments[i] == option.name) found = &option;
+      if (given == option.name) found = &option;
     }
     if (!found) {
-      parsed.error = "unknown option '" + arguments[i] + "'";
+      parsed.error = "unknown option '" + given + "'";
       return parsed;
     }
     std::string value;
-    if (found->argument) {
+    if (!found->argument && equals != std::string::npos) {
+      parsed.error = given + " takes no value";
+      return parsed;
+    }
+    if (found->argument && equals != std::string::npos) {
+      value = arguments[i].substr(equals + 1);
+    } else if (found->argument) {
       if (i + 1 == arguments.size()) {
         parsed.error = std::string(found->name) + " needs " + found->argument;
         return parsed;
@@ -285,7 +309,7 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
     parsed.error = "--xoff-margin must be below --buffer-size";
     return parsed;
   }
-  if (!o.help && o.transport == ProgramOptions::Transport::kNone) {
+  if (!o.help && !o.version && o.transport == ProgramOptions::Transport::kNone) {
     parsed.error = "give --listen HOST:PORT or --pty";
     return parsed;
   }
@@ -296,9 +320,11 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
 std::string usage_text() {
   std::string text =
       "Usage: modem-sim (--listen HOST:PORT | --pty) [options]\n"
+      "       modem-sim --help | --version\n"
       "Plays a Velmont modem at the far end of qel's serial line, in real time: the boot monitor,\n"
       "the loader with its flash, and the restarted modem. It serves one session and ends when the\n"
       "PC hangs up, the line has been idle for the idle limit, or the time limit is reached.\n"
+      "An option's value follows it as the next argument or after '=' (--write-speed=20000).\n"
       "BYTE, CRC and counts take decimal or 0x-prefixed hexadecimal.\n\nOptions:\n";
   for (const Option& option : options()) {
     std::string head = std::string("  ") + option.name + (option.argument ? std::string(" ") + option.argument : "");
@@ -309,7 +335,9 @@ std::string usage_text() {
     else head += "\n" + std::string(24, ' ');
     text += head + indented + "\n";
   }
-  text += "\nExit status: 0 after a session, 1 when the line could not be set up, 2 for a bad command line.\n";
+  text +=
+      "\nExit status: 0 after a session was served, 1 when the line, the trace or the report could not be\n"
+      "set up, 2 for a bad command line, 3 when no PC connected within the time limit.\n";
   return text;
 }
 

@@ -20,6 +20,7 @@ struct ProgramOptions {
   Micros time_limit = 600000000;
   Micros idle_limit = 15000000;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {

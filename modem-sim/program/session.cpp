@@ -35,7 +35,8 @@ int wait_for_connection(int listening, const Clock& clock, Micros time_limit) {
   return -1;
 }
 
-void serve(int line, const ProgramOptions& options, Modem& modem, Trace& trace, const Clock& clock) {
+// True when the PC spoke: a session was served.
+bool serve(int line, const ProgramOptions& options, Modem& modem, Trace& trace, const Clock& clock) {
   bool peer_seen = false;
   Micros last_activity = 0;
   std::vector<Emission> out;
@@ -46,7 +47,7 @@ void serve(int line, const ProgramOptions& options, Modem& modem, Trace& trace, 
     const Micros now = clock.now();
     std::size_t count = 0;
     const ReadResult result = read_available(line, buffer, sizeof buffer, count, peer_seen);
-    if (result == ReadResult::kClosed) return;
+    if (result == ReadResult::kClosed) return peer_seen;
     if (result == ReadResult::kNothing && (wait.revents & POLLHUP)) usleep(10000);  // nobody on the line yet
     // A pseudo-terminal does not tag its bytes with a rate: what its other side is set to just after
     // they were read stands for it. Changing the rate under a byte that has not left yet would garble
@@ -66,11 +67,11 @@ void serve(int line, const ProgramOptions& options, Modem& modem, Trace& trace, 
     for (const Emission& emission : out) {
       trace.byte(now, '>', emission.byte);
       modem.delivered(emission, listening_rate);
-      if (!write_all(line, &emission.byte, 1)) return;
+      if (!write_all(line, &emission.byte, 1)) return peer_seen;
       last_activity = now;
     }
-    if (now >= options.time_limit) return;
-    if (peer_seen && now - last_activity >= options.idle_limit) return;
+    if (now >= options.time_limit) return peer_seen;
+    if (peer_seen && now - last_activity >= options.idle_limit) return peer_seen;
   }
 }
 
@@ -86,16 +87,21 @@ int run_session(const ProgramOptions& options, Modem& modem, Trace& trace) {
   }
   std::printf("%s\n", endpoint.shown.c_str());
   std::fflush(stdout);
+  bool served = false;
   if (pty) {
-    serve(endpoint.descriptor, options, modem, trace, clock);
+    served = serve(endpoint.descriptor, options, modem, trace, clock);
   } else {
     const int connection = wait_for_connection(endpoint.descriptor, clock, options.time_limit);
     if (connection >= 0) {
-      serve(connection, options, modem, trace, clock);
+      served = serve(connection, options, modem, trace, clock);
       close(connection);
     }
   }
   close(endpoint.descriptor);
+  if (!served) {
+    std::fprintf(stderr, "modem-sim: no PC connected within the time limit\n");
+    return kNoSessionStatus;
+  }
   return 0;
 }
 

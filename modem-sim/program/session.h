@@ -8,7 +8,11 @@
 
 namespace modem_sim {
 
-// Returns the exit status: 0 after a session, 1 when the line could not be set up.
+// The exit status when the time limit passed without a PC that spoke on the line.
+constexpr int kNoSessionStatus = 3;
+
+// Returns the exit status: 0 after a session was served, 1 when the line could not be set up,
+// kNoSessionStatus when no PC connected.
 int run_session(const ProgramOptions& options, Modem& modem, Trace& trace);
 
 }  // namespace modem_sim

@@ -42,7 +42,28 @@ TEST(OptionsTest, SetsTheModemAndTheSession) {
   EXPECT_EQ(o.time_limit, 30000000u);
 }
 
+TEST(OptionsTest, TakesTheValueAfterAnEqualsSignOrAsTheNextArgument) {
+  const modem_sim::ParsedOptions joined = parse_options({"--write-speed=12000", "--listen=127.0.0.1:0", "--reply=A=B"});
+  ASSERT_TRUE(joined.ok) << joined.error;
+  EXPECT_EQ(joined.options.config.write_speed, 12000u);
+  EXPECT_EQ(joined.options.port, "0");
+  EXPECT_EQ(joined.options.config.replies, std::vector<std::string>{"A=B"});
+  const modem_sim::ParsedOptions spaced = parse_options({"--write-speed", "12000", "--pty"});
+  ASSERT_TRUE(spaced.ok) << spaced.error;
+  EXPECT_EQ(spaced.options.config.write_speed, 12000u);
+  // By default the flash keeps up with 115200 bit/s: 10 bits a byte on the line.
+  EXPECT_GE(parse_options({"--pty"}).options.config.write_speed, 115200u / 10);
+  EXPECT_TRUE(parse_options({"--version"}).options.version);
+}
+
 TEST(OptionsTest, NamesWhatIsWrong) {
+  EXPECT_EQ(parse_options({"--pty=yes"}).error, "--pty takes no value");
+  EXPECT_EQ(parse_options({"--colour=red"}).error, "unknown option '--colour'");
+  for (const char* port : {"99999", "65536", "-1", "http", "0x50"}) {
+    EXPECT_EQ(parse_options({"--listen", std::string("127.0.0.1:") + port}).error,
+              std::string("--listen: '") + port + "' is not a port number (1 to 65535, or 0 for a free one)");
+  }
+  EXPECT_TRUE(parse_options({"--listen", "127.0.0.1:65535"}).ok);
   EXPECT_EQ(parse_options({"--pty", "--country", "-1"}).error, "--country: '-1' is not a byte (0 to 255, 0x00 to 0xFF)");
   EXPECT_EQ(parse_options({"--pty", "--erase-time"}).error, "--erase-time needs MS");
   EXPECT_EQ(parse_options({"--pty", "--loader", "/nonexistent/loader.hex"}).error,

@@ -252,10 +252,33 @@ TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {
   std::remove(report_path.c_str());
 }
 
+TEST(ProgramTest, WithoutAPcInTimeItEndsWithStatus3AndStillWritesItsReport) {
+  const std::string report_path = temporary_path("idle_report.json");
+  for (const char* line : {"--pty", "--listen=127.0.0.1:0"}) {
+    Program program({line, "--time-limit", "1", "--report", report_path});
+    EXPECT_FALSE(program.first_line().empty());
+    EXPECT_EQ(program.wait(), 3) << line;
+    EXPECT_NE(file_text(report_path).find("\"stages\": [\n  ]"), std::string::npos) << file_text(report_path);
+    std::remove(report_path.c_str());
+  }
+}
+
+TEST(ProgramTest, AReportThatCannotBeWrittenEndsItBeforeTheLineIsOffered) {
+  Program program({"--pty", "--report", "/nonexistent/report.json"});
+  EXPECT_EQ(program.first_line(), "");
+  EXPECT_EQ(program.wait(5), 1);
+}
+
+TEST(ProgramTest, ShowsItsVersion) {
+  Program program({"--version"});
+  EXPECT_EQ(program.first_line(), "modem-sim (Velmont tools) " MODEM_SIM_VERSION);
+  EXPECT_EQ(program.wait(5), 0);
+}
+
 TEST(ProgramTest, RefusesABadCommandLine) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{}, {"--pty", "--fault", "meltdown"}, {"--pty", "--platform", "256"},
-                                             {"--listen", "nowhere"}, {"--pty", "--buffer-size", "8"}, {"--pty", "--buffer-size", "64", "--xoff-margin", "64"},
+                                             {"--listen", "nowhere"}, {"--listen", "127.0.0.1:99999"}, {"--pty", "--buffer-size", "8"}, {"--pty", "--buffer-size", "64", "--xoff-margin", "64"},
                                              {"--pty", "--wake-reply", "0x07"}, {"--pty", "--trace"}}) {
     Program program(arguments);
     EXPECT_EQ(program.wait(5), 2) << (arguments.empty() ? "" : arguments.back());

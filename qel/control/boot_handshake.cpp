@@ -1,7 +1,7 @@
 #include "qel/control/boot_handshake.h"
 
 #include "qel/control/build_constants.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/byte_queue.h"

@@ -1,7 +1,7 @@
 #include "qel/control/confirm_settings.h"
 
 #include "qel/control/characters.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/console.h"
 #include "qel/platform/keyboard.h"

@@ -2,7 +2,7 @@
 
 #include "qel/control/config_script.h"
 #include "qel/control/download_steps.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/console.h"
 #include "qel/platform/machine.h"

@@ -3,7 +3,7 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/control/image_streaming.h"
 #include "qel/control/progress_bar.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/console.h"
 #include "qel/platform/machine.h"

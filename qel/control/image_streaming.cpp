@@ -1,7 +1,7 @@
 #include "qel/control/image_streaming.h"
 
 #include "qel/control/progress_bar.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/images/images.h"
 #include "qel/platform/machine.h"

@@ -2,7 +2,7 @@
 
 #include "qel/control/characters.h"
 #include "qel/control/credits.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/usage.h"
 

@@ -6,7 +6,7 @@
 #include "qel/control/exit_status.h"
 #include "qel/control/notice.h"
 #include "qel/control/options.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/images/images.h"
 #include "qel/images/validate_modem_code.h"

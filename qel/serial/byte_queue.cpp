@@ -1,9 +1,9 @@
 #include "qel/serial/byte_queue.h"
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/ring_service.h"
-#include "qel/serial/uart_registers.h"
+#include "qel/hardware/uart8250_registers.h"
 
 uint8_t rx_ring[RX_RING_SIZE];
 volatile uint16_t rx_head = 0;

@@ -1,7 +1,7 @@
 #include "qel/serial/keyboard_lock.h"
 
 #include "qel/platform/machine.h"
-#include "qel/serial/uart_registers.h"
+#include "qel/hardware/pic8259_registers.h"
 
 namespace {
 
@@ -32,5 +32,5 @@ void keyboard_unlock() {
 // Takes the key from the controller and does not pass it on: not even the BIOS sees it.
 extern "C" void keyboard_isr() {
   if (port_in(KEYBOARD_STATUS) & KEYBOARD_OUTPUT_FULL) port_in(KEYBOARD_DATA);
-  port_out(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+  port_out(PIC_COMMAND, OCW2_EOI);
 }

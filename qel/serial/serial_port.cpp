@@ -1,9 +1,10 @@
 #include "qel/serial/serial_port.h"
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/saved_vectors.h"
-#include "qel/serial/uart_registers.h"
+#include "qel/hardware/pic8259_registers.h"
+#include "qel/hardware/uart8250_registers.h"
 
 FarPointer saved_uart_vector = {0, 0};
 FarPointer saved_timer_vector = {0, 0};
@@ -26,19 +27,19 @@ void serial_open() {
   vector_set(TIMER_TICK_VECTOR, timer_tick_isr_entry());
 
   port_in(uart(UART_RBR));
-  port_out(uart(UART_IER), IER_RX_AND_THR_EMPTY);
+  port_out(uart(UART_IER), IER_ERBFI | IER_ETBEI);
   port_in(uart(UART_IER));
   port_in(uart(UART_IIR));
-  port_out(uart(UART_FCR), FCR_FIFOS_OFF);
+  port_out(uart(UART_FCR), 0);  // FIFO enable clear: a 16550 keeps its FIFOs off
   set_divisor();
-  port_out(uart(UART_LCR), LCR_8N1);
-  port_out(uart(UART_MCR), MCR_DTR_RTS_OUT2);  // OUT2 puts the UART's interrupt on the bus
+  port_out(uart(UART_LCR), LCR_WLS0 | LCR_WLS1);  // 8 data bits, 1 stop bit, no parity
+  port_out(uart(UART_MCR), MCR_DTR | MCR_RTS | MCR_OUT2);
   port_in(uart(UART_MCR));
   port_in(uart(UART_LSR));  // clears pending line and modem status
   port_in(uart(UART_MSR));
 
-  port_out(PIC_MASK, port_in(PIC_MASK) & static_cast<uint8_t>(~irq_bit()));
-  port_out(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+  port_out(PIC_IMR, port_in(PIC_IMR) & static_cast<uint8_t>(~irq_bit()));
+  port_out(PIC_COMMAND, OCW2_EOI);
   interrupts_enable();
 }
 
@@ -46,8 +47,8 @@ void serial_close() {
   interrupts_disable();
   vector_set(TIMER_TICK_VECTOR, saved_timer_vector);
   vector_set(static_cast<uint8_t>(PIC_VECTOR_BASE + settings.irq), saved_uart_vector);
-  port_out(PIC_MASK, port_in(PIC_MASK) | irq_bit());
-  port_out(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+  port_out(PIC_IMR, port_in(PIC_IMR) | irq_bit());
+  port_out(PIC_COMMAND, OCW2_EOI);
   interrupts_enable();
 }
 

@@ -18,12 +18,18 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// "example: plain", "example-file: NAME", "not-run: WHY" into a block's kind and argument.
+// "example: plain; about 1 s", "example-file: NAME", "not-run: WHY" into a block's kind, argument
+// and duration.
 void read_mark(const std::string& mark, DocBlock& block) {
   const size_t colon = mark.find(':');
   if (colon == std::string::npos) return;
   const std::string name = trimmed(mark.substr(0, colon));
-  const std::string value = trimmed(mark.substr(colon + 1));
+  std::string value = trimmed(mark.substr(colon + 1));
+  const size_t semicolon = value.find(';');
+  if (name == "example" && semicolon != std::string::npos) {
+    block.duration = trimmed(value.substr(semicolon + 1));
+    value = trimmed(value.substr(0, semicolon));
+  }
   if (name == "example" && value == "plain") block.kind = BlockKind::Plain;
   if (name == "example" && value == "modem") block.kind = BlockKind::Modem;
   if (name == "example-file" && !value.empty()) block.kind = BlockKind::File;

@@ -1,19 +1,22 @@
 // Every example of the README and the manual pages, run as a user would run it, so that none
-// goes stale. Each runs in a scratch folder that holds a copy of samples/, a link "build" to the
-// build tree and the example files of its document, with build/bin first on the PATH, HOME in the
-// scratch folder, a headless DOSBox, and "y" as the answer to any prompt. A modem example gets a
+// goes stale. Each runs in a scratch folder that holds the sample objects of samples/, a link
+// "build" to the build tree and the example files of its document, with build/bin first on the
+// PATH, HOME in the scratch folder, a headless DOSBox, and "y" as the answer to any prompt. The
+// installed MS-DOS folder is the build tree's. A modem example gets a
 // `modem-sim --pty` whose pseudo-terminal replaces /dev/ttyUSB0 (and ttyUSB0, DOSBox's name for
 // it), and passes only when the simulator saw both images accepted.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "command.h"
 #include "documents.h"
+#include "file_contents.h"
 #include "scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +59,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 size_t count_of(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -79,22 +75,25 @@ TEST_P(DocExample, Runs) {
   }
   ScratchDirectory scratch;
   const fs::path folder = scratch.path();
-  fs::copy(SOURCE_DIR "/samples", folder / "samples", fs::copy_options::recursive);
+  for (const fs::directory_entry& sample : fs::directory_iterator(SOURCE_DIR "/samples")) {
+    fs::copy(sample.path(), folder / sample.path().filename());
+  }
   fs::create_directory_symlink(BUILD_DIR, folder / "build");
 
   const fs::path report = folder / "modem-report.json";
   std::unique_ptr<BackgroundProcess> modem_sim;
   std::string pty;
   if (modem) {
+    // The simulator as a user starts it: its defaults are what the documents' times assume.
     modem_sim = std::make_unique<BackgroundProcess>(
-        // Its flash keeps up with the line, so that an example takes the half minute of the line.
-        std::vector<std::string>{MODEM_SIM, "--pty", "--write-speed", "20000", "--report", report.string()},
+        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()},
         (folder / "modem-sim.out").string());
     pty = wait_for_first_line((folder / "modem-sim.out").string(), 10);
     ASSERT_EQ(pty.rfind("/dev/", 0), 0u) << "modem-sim gave no pseudo-terminal: " << pty;
   }
   // A user's device becomes the simulator's pseudo-terminal: its path, or its name under /dev.
   auto on_this_machine = [&](std::string text) {
+    text = replaced(text, "/usr/share/velmont-tools/dos", BUILD_DIR "/dist/QEL");
     return modem ? replaced(replaced(text, "/dev/ttyUSB0", pty), "ttyUSB0", pty.substr(5)) : text;
   };
   for (const DocBlock& file : example_files_of(example.document)) {
@@ -111,7 +110,12 @@ TEST_P(DocExample, Runs) {
   options.input = "y";
   options.timeout_seconds = 240;
   const std::string script = on_this_machine(example.block.text);
+  const auto start = std::chrono::steady_clock::now();
   const CommandResult run = run_command({"bash", "-e", "-o", "pipefail", "-c", script}, options);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  // A figure beside the promise, not an assertion: a loaded machine is slower.
+  std::printf("%s:%d took %.1f s; the text says %s\n", example.document.c_str(), example.block.line, took.count(),
+              example.block.duration.c_str());
   EXPECT_FALSE(run.timed_out) << script;
   EXPECT_EQ(run.exit_status, 0) << script << "\n" << run.output;
 

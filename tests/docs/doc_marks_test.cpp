@@ -15,13 +15,14 @@ namespace {
 
 TEST(DocBlocks, MarksOfMarkdownAndManPagesAreRead) {
   const std::string markdown =
-      "# T\n\n<!-- example: plain -->\n```sh\nbrevo a b\n```\n\n<!-- example-file: qmb.cfg -->\n```\nAT&F\n```\n"
+      "# T\n\n<!-- example: plain; about 1 s -->\n```sh\nbrevo a b\n```\n\n<!-- example-file: qmb.cfg -->\n```\nAT&F\n```\n"
       "<!-- not-run: output -->\n\n```\nOK\n```\ntext\n```\nloose\n```\n<!-- example: bogus -->\n```\nx\n```\n";
   const std::vector<DocBlock> md = markdown_blocks(markdown);
   ASSERT_EQ(md.size(), 5u);
   EXPECT_EQ(md[0].kind, BlockKind::Plain);
   EXPECT_EQ(md[0].line, 5);
   EXPECT_EQ(md[0].text, "brevo a b\n");
+  EXPECT_EQ(md[0].duration, "about 1 s");
   EXPECT_EQ(md[1].kind, BlockKind::File);
   EXPECT_EQ(md[1].argument, "qmb.cfg");
   EXPECT_EQ(md[2].kind, BlockKind::NotRun);
@@ -45,6 +46,10 @@ TEST(UserDocuments, EveryBlockIsMarked) {
       // The README's opening commands run the demo and this very test suite.
       if (document.name == "README.md" && i == 0) continue;
       EXPECT_NE(blocks[i].kind, BlockKind::Unmarked) << document.name << ":" << blocks[i].line << "\n" << blocks[i].text;
+      // A reader should know what an example costs before running it.
+      if (blocks[i].kind == BlockKind::Plain || blocks[i].kind == BlockKind::Modem) {
+        EXPECT_FALSE(blocks[i].duration.empty()) << document.name << ":" << blocks[i].line << " states no duration";
+      }
     }
   }
 }
@@ -70,8 +75,9 @@ TEST(UserDocuments, ExamplesShowWhatUsersAskFor) {
       {"convert a folder with a shell loop", std::regex("for \\w+ in [^\\n]*; do\\n\\s*brevo ")},
   };
   for (const auto& [what, pattern] : wanted) {
+    const std::regex& example_pattern = pattern;  // C++17 lambdas cannot capture a structured binding
     EXPECT_TRUE(std::any_of(readme_examples.begin(), readme_examples.end(),
-                            [&](const std::string& text) { return std::regex_search(text, pattern); }))
+                            [&](const std::string& text) { return std::regex_search(text, example_pattern); }))
         << "no README example to " << what;
   }
 }

@@ -17,18 +17,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "file_contents.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // DOSBox keeps the case a DOS program gave; the tests name files in any case.
 fs::path find_case_insensitive(const fs::path& directory, const std::string& name) {
@@ -183,7 +178,7 @@ bool DosboxSession::run(int timeout_seconds) {
 std::string DosboxSession::file(const std::string& dos_name) const {
   expect_dos_name(dos_name);
   const fs::path path = find_case_insensitive(directory_, dos_name);
-  return path.empty() ? std::string() : read_whole(path);
+  return path.empty() ? std::string() : read_file(path);
 }
 
 int DosboxSession::exit_status(const std::string& dos_name) const {

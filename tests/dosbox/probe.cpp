@@ -9,6 +9,8 @@
 //                    reply line, exit status 0 when one came within two seconds
 #include <stdint.h>
 
+#include "qel/hardware/pic8259_registers.h"
+#include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/console.h"
 #include "qel/platform/dos/dos_services.h"
 #include "qel/platform/dos/far_memory.h"
@@ -18,8 +20,8 @@
 namespace {
 
 const uint16_t uart_base = 0x2F8;
-const uint8_t uart_vector = 0x0B;
-const uint8_t com1_vector = 0x0C;
+const uint8_t uart_vector = PIC_VECTOR_BASE + 3;
+const uint8_t com1_vector = PIC_VECTOR_BASE + 4;
 const uint8_t uart_irq_bit = 1 << 3;
 const uint8_t timer_vector = 0x1C;
 const uint8_t keyboard_vector = 0x09;
@@ -78,7 +80,7 @@ int show_state() {
   print_vector("INT0C=", com1_vector);
   print_vector("INT1C=", timer_vector);
   print("MASK=");
-  print_hex(port_in(0x21), 2);
+  print_hex(port_in(PIC_IMR), 2);
   print("\r\n");
   return 0;
 }
@@ -164,9 +166,9 @@ int count_cells(int argc, char* argv[]) {
 
 void send(const char* text) {
   for (; *text != '\0'; ++text) {
-    while ((port_in(uart_base + 5) & 0x20) == 0) {
+    while ((port_in(uart_base + UART_LSR) & LSR_THRE) == 0) {
     }
-    port_out(uart_base, static_cast<uint8_t>(*text));
+    port_out(uart_base + UART_THR, static_cast<uint8_t>(*text));
   }
 }
 
@@ -180,14 +182,14 @@ int talk_over_serial() {
   previous_timer = vector_get(timer_vector);
   vector_set(uart_vector, uart_isr_entry());
   vector_set(timer_vector, timer_tick_isr_entry());
-  port_out(uart_base + 3, 0x80);
-  port_out(uart_base + 0, 1);
-  port_out(uart_base + 1, 0);
-  port_out(uart_base + 3, 0x03);
-  port_out(uart_base + 1, 0x01);
-  port_out(uart_base + 4, 0x0B);
-  port_in(uart_base);
-  port_out(0x21, port_in(0x21) & ~uart_irq_bit);
+  port_out(uart_base + UART_LCR, LCR_DLAB);
+  port_out(uart_base + UART_DLL, 1);
+  port_out(uart_base + UART_DLM, 0);
+  port_out(uart_base + UART_LCR, LCR_WLS0 | LCR_WLS1);
+  port_out(uart_base + UART_IER, IER_ERBFI);
+  port_out(uart_base + UART_MCR, MCR_DTR | MCR_RTS | MCR_OUT2);
+  port_in(uart_base + UART_RBR);
+  port_out(PIC_IMR, port_in(PIC_IMR) & ~uart_irq_bit);
   interrupts_enable();
 
   send("HELLO");
@@ -196,8 +198,8 @@ int talk_over_serial() {
   }
 
   interrupts_disable();
-  port_out(uart_base + 1, 0);
-  port_out(0x21, port_in(0x21) | uart_irq_bit);
+  port_out(uart_base + UART_IER, 0);
+  port_out(PIC_IMR, port_in(PIC_IMR) | uart_irq_bit);
   vector_set(uart_vector, previous_uart);
   vector_set(timer_vector, previous_timer);
   interrupts_enable();
@@ -212,11 +214,11 @@ int talk_over_serial() {
 }  // namespace
 
 extern "C" void uart_isr() {
-  while ((port_in(uart_base + 5) & 0x01) != 0) {
-    const uint8_t byte = port_in(uart_base);
+  while ((port_in(uart_base + UART_LSR) & LSR_DR) != 0) {
+    const uint8_t byte = port_in(uart_base + UART_RBR);
     if (received_count < sizeof received) received[received_count++] = byte;
   }
-  port_out(0x20, 0x20);
+  port_out(PIC_COMMAND, OCW2_EOI);
 }
 
 extern "C" void timer_tick_isr() {

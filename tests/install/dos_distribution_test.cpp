@@ -9,17 +9,11 @@
 #include <sstream>
 
 #include "command.h"
+#include "file_contents.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool is_dos_name(const std::string& name) {
   const size_t dot = name.find('.');

@@ -4,21 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "command.h"
+#include "file_contents.h"
 #include "scratch_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class InstalledPrefix : public ::testing::Test {
  protected:
@@ -48,7 +41,7 @@ TEST_F(InstalledPrefix, ProgramsAndManualPagesAreWhereUsersLook) {
     const fs::path binary = prefix() / "bin" / program;
     EXPECT_TRUE(fs::exists(binary)) << binary;
     EXPECT_TRUE((fs::status(binary).permissions() & fs::perms::others_exec) != fs::perms::none) << binary;
-    EXPECT_TRUE(fs::exists(prefix() / "share/man/man1" / (std::string(program) + ".1"))) << program;
+    EXPECT_TRUE(fs::exists(prefix() / "share/man/man1" / (std::string(program) + ".1.gz"))) << program;
   }
   EXPECT_TRUE(fs::exists(prefix() / "share/doc/velmont-tools/README.md"));
 }

@@ -63,9 +63,11 @@ TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndMsDosFolderUnderUsr) {
   const CommandResult listing = run_command({"dpkg-deb", "--contents", package_.string()});
   ASSERT_EQ(listing.exit_status, 0) << listing.output;
   std::vector<std::string> expected = {"./usr/bin/qel", "./usr/bin/brevo", "./usr/bin/modem-sim",
-                                       "./usr/share/man/man1/qel.1", "./usr/share/man/man1/brevo.1",
-                                       "./usr/share/man/man1/modem-sim.1",
-                                       "./usr/share/doc/velmont-tools/README.md"};
+                                       "./usr/share/man/man1/qel.1.gz", "./usr/share/man/man1/brevo.1.gz",
+                                       "./usr/share/man/man1/modem-sim.1.gz",
+                                       "./usr/share/doc/velmont-tools/README.md",
+                                       "./usr/share/doc/velmont-tools/copyright",
+                                       "./usr/share/doc/velmont-tools/changelog.gz"};
   if (HAVE_QEL_EXE) {
     for (const char* name : {"QEL.EXE", "QMB.CFG", "README.TXT"}) {
       expected.push_back(std::string("./usr/share/velmont-tools/dos/") + name);
@@ -74,6 +76,16 @@ TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndMsDosFolderUnderUsr) {
   for (const std::string& path : expected) {
     EXPECT_NE(listing.output.find(" " + path + "\n"), std::string::npos) << path << " missing:\n" << listing.output;
   }
+}
+
+// Debian's own checks: an error or a warning is a fault of the package (tags for information only
+// are not).
+TEST_F(DebianPackage, LintianReportsNoErrorOrWarning) {
+  const CommandResult lintian = run_command({"lintian", "--fail-on", "error,warning", package_.string()});
+  ASSERT_NE(lintian.exit_status, 127) << "lintian is missing; scripts/setup installs it";
+  EXPECT_EQ(lintian.exit_status, 0) << lintian.output;
+  EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
+  EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
 }
 
 TEST_F(DebianPackage, UnpackedProgramsRun) {

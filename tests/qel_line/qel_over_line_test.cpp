@@ -7,24 +7,17 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sstream>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "child_process.h"
+#include "file_contents.h"
 #include "ser2net_process.h"
 
 namespace qel_line_test {
 namespace {
 
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double wall_seconds() {
     timespec now{};
@@ -115,9 +108,21 @@ int count_of(const std::string& text, const std::string& part) {
     return count;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+// qel's output goes to a pipe here: the bar is its 50 blocks, without the empty cells and the
+// backspaces meant for a screen, in UTF-8 or, in another locale, in ASCII.
 TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::pty);
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::pty, {"/P", "/B=115200"},
+                               120000, {"LC_ALL=", "LANG=C.UTF-8"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("Modem Code...\n  " + repeated("\u2588", 50) + "\n  Modem Calculating CRC"),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
     EXPECT_EQ(count_of(run.report, "\"final_report\": 20"), 2) << run.report;
@@ -129,8 +134,12 @@ TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
 }
 
 TEST(QelOverLine, ShortDownloadOverTcp) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::tcp);
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::tcp, {"/P", "/B=115200"},
+                               120000, {"LC_ALL=C"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("Modem Code...\n  " + repeated("#", 50) + "\n  Modem Calculating CRC"),
+              std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
 }
@@ -254,6 +263,17 @@ TEST(QelLineOpen, ALineThatCannotBeOpenedEndsTheRunAtOnceWithStatus15) {
         EXPECT_EQ(program.output().find("Handshake failed"), std::string::npos) << program.output();
         EXPECT_EQ(count_of(program.output(), "ERROR("), 1) << program.output();
     }
+}
+
+TEST(QelLineOpen, TheUsualDeviceOfAComPortThatCannotBeOpenedPointsAtQelPort) {
+    if (access("/dev/ttyS3", F_OK) == 0) GTEST_SKIP() << "this machine has a /dev/ttyS3";
+    ChildProcess program(QEL_BIN, {"/P", "/C=4"}, {"QEL_PORT="});
+    EXPECT_EQ(program.wait(5000), 15) << program.output();
+    EXPECT_NE(program.output().find("  ERROR(15) Cannot open /dev/ttyS3: No such file or directory (QEL_PORT is not "
+                                    "set, so COM4 is /dev/ttyS3: set QEL_PORT to the modem's line, such as a name in "
+                                    "/dev/serial/by-id/)\n"),
+              std::string::npos)
+        << program.output();
 }
 
 TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {

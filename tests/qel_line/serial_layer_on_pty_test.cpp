@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pseudo_terminal.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/byte_queue.h"

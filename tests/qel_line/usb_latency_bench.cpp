@@ -9,7 +9,7 @@
 
 #include "modem_line_peer.h"
 #include "qel/control/download_steps.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/platform/linux/pc/active_pc.h"

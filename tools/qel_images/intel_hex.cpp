@@ -59,14 +59,18 @@ std::string check_record(const std::string& line, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::string intel_hex_line(RecordType type, uint16_t offset, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> bytes = {static_cast<uint8_t>(data.size()), static_cast<uint8_t>(offset >> 8),
-                                static_cast<uint8_t>(offset), type};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (uint8_t byte : bytes) sum += byte;
-  bytes.push_back(static_cast<uint8_t>(-sum));
   std::string line = ":";
-  for (uint8_t byte : bytes) line += hex_byte(byte);
+  unsigned sum = 0;
+  auto add = [&](uint8_t byte) {
+    line += hex_byte(byte);
+    sum += byte;
+  };
+  add(static_cast<uint8_t>(data.size()));
+  add(static_cast<uint8_t>(offset >> 8));
+  add(static_cast<uint8_t>(offset));
+  add(type);
+  for (uint8_t byte : data) add(byte);
+  line += hex_byte(static_cast<uint8_t>(-sum));
   return line;
 }
 

@@ -190,6 +190,30 @@ TEST(ConvertFile, TwoPartsAreAlignedAndTurnedEachOnItsOwn) {
     EXPECT_NEAR(EnclosedVolume(file), 2.0 / 6.0, 1e-6);
 }
 
+// A near-flat pair, the whole file worked out by brevo/mesh/tests/exactness/reference.py (Python,
+// rounding to single with struct at every stored step): the tiny fold keeps the orientation and the
+// normals' dot, just below 1, merges the pair.
+TEST(Exactness, AWholeNearFlatPairIsWrittenAsTheIndependentCalculationGives) {
+    const auto fixed = [](double x, double y, double z) {
+        return FilePoint{x / 65536.0, y / 65536.0, z / 65536.0};
+    };
+    const std::string input = OneObject("Pair",
+                                        {fixed(-2247533, 1922187, -3808516), fixed(3846697, -940381, -543895),
+                                         fixed(-3325899, 1789705, -654050), fixed(4925063, -807906, -3698361)},
+                                        {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 0}}, {{0, 1, 2}, {3, 4, 0}});
+    const std::string expected(
+        "\x46\x4f\x52\x4d\x00\x00\x00\x5e\x4c\x57\x4f\x42\x53\x52\x46\x53\x00\x00\x00\x06\x50\x61\x69\x72"
+        "\x00\x00\x50\x4e\x54\x53\x00\x00\x00\x30\xc2\x09\x2d\xb4\xc2\x68\x74\x10\x41\xea\xa4\x58\x42\x6a"
+        "\xc8\xa4\xc1\x04\xc9\x70\xc1\x65\x95\xd0\xc2\x4a\xff\x2c\xc1\x1f\xae\x20\x41\xda\x78\x48\x42\x96"
+        "\x4d\x0e\xc2\x61\xba\xe4\xc1\x45\x3e\x20\x50\x4f\x4c\x53\x00\x00\x00\x0c\x00\x04\x00\x02\x00\x00"
+        "\x00\x03\x00\x01\x00\x01",
+        102);
+    const Conversion result = Convert(input);
+    EXPECT_EQ(result.output,
+              SuccessLines("Pair", open, "Aligning part 0\r", "Merged 1 faces,0 were ambigous"));
+    EXPECT_EQ(result.written, expected);
+}
+
 TEST(ConvertFile, TheBundledSamplesAreTheGeneratorsOutput) {
     for (const SampleObject& sample : SampleObjects()) {
         SCOPED_TRACE(sample.fileName);
@@ -237,6 +261,22 @@ TEST(ConvertFile, AnOutputThatCannotBeCreatedIsAnErrorWithTheSystemsReason) {
     EXPECT_EQ(ConvertFile(in.Path(), "/nonexistent-directory/cube.lwo", nullptr), 1);
     EXPECT_EQ(console.Error(), "Error: /nonexistent-directory/cube.lwo: No such file or directory\n");
     EXPECT_EQ(console.Output(), "");
+}
+
+// A console line holds 255 characters with its line feed: "Error: " (7), the name, ": " (2),
+// "No such file or directory" (25) and the line feed leave 220 for the name.
+TEST(ConvertFile, AnErrorLineTooLongForTheConsoleShortensTheNameInTheMiddleAndKeepsTheReason) {
+    TemporaryFile in(CubeObject());
+    const std::string folder = "/nonexistent-directory/";
+    for (std::size_t nameLength : {220u, 221u, 600u}) {
+        SCOPED_TRACE(nameLength);
+        const std::string name = folder + std::string(nameLength - folder.size() - 4, 'a') + ".lwo";
+        ConsoleCapture console;
+        EXPECT_EQ(ConvertFile(in.Path(), name.c_str(), nullptr), 1);
+        const std::string shown = nameLength == 220 ? name : name.substr(0, 108) + "..." + name.substr(nameLength - 109);
+        EXPECT_EQ(console.Error(), "Error: " + shown + ": No such file or directory\n");
+        EXPECT_LE(console.Error().size(), 255u);
+    }
 }
 
 TEST(ConvertFile, AnInternalErrorCompletesTheEmptyFormAndFails) {

@@ -2,13 +2,18 @@
 
 #include "IffBuilder.h"
 #include "SampleObjects.h"
+#include "TdddBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,17 +26,32 @@ struct ProgramRun {
     std::string error;
 };
 
-ProgramRun RunBrevo(const std::string& arguments) {
+// A word for the shell, whatever it holds (the build folder's path may hold spaces).
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+ProgramRun RunBrevo(const std::vector<std::string>& arguments) {
     TemporaryFile output;
     TemporaryFile error;
-    const std::string command = std::string(BREVO_PROGRAM) + " " + arguments + " >" + output.Path() + " 2>" + error.Path();
+    std::string command = Quoted(BREVO_PROGRAM);
+    for (const std::string& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    command += " >" + Quoted(output.Path()) + " 2>" + Quoted(error.Path());
     const int result = std::system(command.c_str());
     return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, output.Read(), error.Read()};
 }
 
 TEST(Program, AWrongArgumentCountPrintsTheUsageAndExits2) {
-    for (const char* arguments : {"", "in.iob", "in.iob out.lwo Wood extra"}) {
-        SCOPED_TRACE(arguments);
+    const std::vector<std::vector<std::string>> wrongCounts = {
+        {}, {"in.iob"}, {"in.iob", "out.lwo", "Wood", "extra"}};
+    for (const std::vector<std::string>& arguments : wrongCounts) {
+        SCOPED_TRACE(arguments.size());
         const ProgramRun run = RunBrevo(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.error, banner + "Usage: imagine-objname-in lightwave-objname-out (surface-prefix)\n");
@@ -41,7 +61,7 @@ TEST(Program, AWrongArgumentCountPrintsTheUsageAndExits2) {
 
 TEST(Program, ConvertsTheBundledCubeAndExits0) {
     TemporaryFile out;
-    const ProgramRun run = RunBrevo(std::string(BREVO_SAMPLES) + "/cube.iob " + out.Path() + " Demo");
+    const ProgramRun run = RunBrevo({BREVO_SAMPLES "/cube.iob", out.Path(), "Demo"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.error, banner);
     EXPECT_EQ(run.output,
@@ -54,13 +74,93 @@ TEST(Program, ConvertsTheBundledCubeAndExits0) {
 TEST(Program, FailuresExit1) {
     TemporaryFile notIff("plain text");
     TemporaryFile out;
-    const ProgramRun badInput = RunBrevo(std::string(notIff.Path()) + " " + out.Path());
+    const ProgramRun badInput = RunBrevo({notIff.Path(), out.Path()});
     EXPECT_EQ(badInput.status, 1);
     EXPECT_EQ(badInput.error, banner + "Error: Bad file\n");
 
-    const ProgramRun badOutput = RunBrevo(std::string(BREVO_SAMPLES) + "/cube.iob /nonexistent-directory/cube.lwo");
+    const ProgramRun badOutput = RunBrevo({BREVO_SAMPLES "/cube.iob", "/nonexistent-directory/cube.lwo"});
     EXPECT_EQ(badOutput.status, 1);
     EXPECT_EQ(badOutput.error, banner + "Error: /nonexistent-directory/cube.lwo: No such file or directory\n");
+}
+
+// An object of `count` points and no faces: every point is still written, 12 bytes each.
+std::string ManyPoints(int count) {
+    std::vector<FilePoint> points;
+    for (int i = 0; i < count; ++i) {
+        points.push_back({static_cast<double>(i), 1.0, 2.0});
+    }
+    TdddBuilder file;
+    file.BeginTddd();
+    file.Begin("OBJ ");
+    file.Begin("DESC");
+    file.Name("Many").Points(points);
+    file.End();
+    file.Begin("TOBJ").End();
+    file.End();
+    file.End();
+    return file.Bytes();
+}
+
+bool Exists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+// A tmpfs of two pages mounted on a fresh folder while it lives; Mounted() is false where this
+// process may not mount.
+class TinyFileSystem {
+public:
+    TinyFileSystem() {
+        char pattern[] = "/tmp/brevo-full-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            return;
+        }
+        folder = pattern;
+        mounted = mount("tmpfs", pattern, "tmpfs", 0, "size=8k") == 0;
+    }
+    TinyFileSystem(const TinyFileSystem&) = delete;
+    TinyFileSystem& operator=(const TinyFileSystem&) = delete;
+    ~TinyFileSystem() {
+        if (mounted) {
+            umount2(folder.c_str(), MNT_DETACH);
+        }
+        if (!folder.empty()) {
+            rmdir(folder.c_str());
+        }
+    }
+    bool Mounted() const { return mounted; }
+    const std::string& Folder() const { return folder; }
+
+private:
+    std::string folder;
+    bool mounted = false;
+};
+
+TEST(Program, AWriteOnAFullDeviceIsAnErrorWithTheSystemsReason) {
+    const ProgramRun run = RunBrevo({BREVO_SAMPLES "/cube.iob", "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, banner + "Error: /dev/full: No space left on device\n");
+    EXPECT_TRUE(Exists("/dev/full"));  // not brevo's file: left where it was
+}
+
+TEST(Program, AFullFileSystemIsAnErrorAndTheCutFileIsRemoved) {
+    TinyFileSystem full;
+    if (!full.Mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    }
+    TemporaryFile input(ManyPoints(2000));  // 24 000 bytes of points, three times the room
+    const std::string output = full.Folder() + "/many.lwo";
+    const ProgramRun run = RunBrevo({input.Path(), output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error, banner + "Error: " + output + ": No space left on device\n");
+    EXPECT_FALSE(Exists(output));
+
+    // The same object fits once the file system is large enough: the failure was the room.
+    ASSERT_EQ(mount("tmpfs", full.Folder().c_str(), "tmpfs", MS_REMOUNT, "size=64k"), 0);
+    const ProgramRun roomy = RunBrevo({input.Path(), output});
+    EXPECT_EQ(roomy.status, 0);
+    EXPECT_EQ(roomy.error, banner);
+    EXPECT_TRUE(Exists(output));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -133,6 +134,118 @@ TEST(CheckDirections, SettlesPartsInOrderEachAfterTheEarlierOnesWereReversed) {
     EXPECT_EQ(WindingOf(grouped->triangles[2]), (Corners{2, 1, 0}));
     EXPECT_EQ(Windings(*grouped), Windings(*scanned));
     EXPECT_EQ(Windings(*fallback), Windings(*scanned));
+}
+
+// The rule before closed parts were settled by their volume: the sum of the folds of part p.
+bool FoldsKeep(const PolyFace& mesh, std::int32_t p) {
+    float sum = 0.0f;
+    for (std::int32_t i = 0; i < mesh.triangles.count; ++i) {
+        const PolyTriangle& t = mesh.triangles[i];
+        if (t.part == p) {
+            for (float fold : {BendAcrossEdge(t, t.vert0, t.vert1), BendAcrossEdge(t, t.vert1, t.vert2),
+                               BendAcrossEdge(t, t.vert2, t.vert0)}) {
+                sum = static_cast<float>(static_cast<double>(sum) + fold);
+            }
+        }
+    }
+    return !(sum < 0.0f);
+}
+
+std::unique_ptr<PolyFace> AlignedSolid(const Solid& solid) {
+    auto mesh = BuiltMesh(solid.points, solid.triangles);
+    Align(*mesh);
+    mesh->ComputeNormals();
+    return mesh;
+}
+
+// The writer mirrors y, so a closed part is right side out in the file when its normals point into
+// the solid here: a negative volume.
+TEST(CheckDirections, ClosedPartsThatTheFoldsTurnWrongComeOutRightSideOutByTheirVolume) {
+    struct Case {
+        const char* what;
+        Solid solid;
+    };
+    for (bool outwards : {true, false}) {
+        for (const Case& c : {Case{"thin star plate", StarPlate(5, 10.0f, 1.0f, 0.2f, outwards)},
+                              Case{"cube with a deep, wide pit", PittedCube(0.95f, 1.95f, outwards)}}) {
+            SCOPED_TRACE(std::string(c.what) + (outwards ? ", wound outwards" : ", wound inwards"));
+            auto mesh = AlignedSolid(c.solid);
+            ASSERT_EQ(mesh->partCount, 1);
+            ASSERT_TRUE(ConsistentlyWound(*mesh));
+            const bool normalsOut = PartVolume(*mesh, 0) > 0.0;
+            ASSERT_EQ(normalsOut, outwards);
+            EXPECT_EQ(FoldsKeep(*mesh, 0), outwards);  // the folds keep what must turn, and turn what must stay
+            EXPECT_EQ(mesh->CheckPartDirection(0), !outwards);
+            mesh->CheckDirections();
+            EXPECT_LT(PartVolume(*mesh, 0), 0.0);
+        }
+    }
+}
+
+TEST(CheckDirections, NestedClosedShellsAreTurnedEachByItsOwnVolume) {
+    // An outer cube wound inwards around an inner one wound outwards: two parts; each alone is a
+    // solid, so both end with their normals pointing into themselves.
+    Solid outer{{}, CubeTriangles(false)};
+    for (const Vector& p : CubePoints()) {
+        outer.points.push_back(Vector{2 * p.x, 2 * p.y, 2 * p.z});
+    }
+    const Solid inner{CubePoints(), CubeTriangles(true)};
+    auto mesh = AlignedSolid(Together(outer, inner));
+    ASSERT_EQ(mesh->partCount, 2);
+    EXPECT_LT(PartVolume(*mesh, 0), 0.0);
+    EXPECT_GT(PartVolume(*mesh, 1), 0.0);
+    mesh->CheckDirections();
+    EXPECT_DOUBLE_EQ(PartVolume(*mesh, 0), -64.0);
+    EXPECT_DOUBLE_EQ(PartVolume(*mesh, 1), -8.0);
+}
+
+// Closed parts whose volume settles nothing: the folds decide, as for an open part. Each from both
+// windings, so that a rule that took the volume's sign (or its absence) for a decision shows.
+TEST(CheckDirections, AClosedPartOfVolumeZeroOrOneThatCannotBeWoundConsistentlyIsDecidedByTheFolds) {
+    // Zero: two square pyramids on the same side of one base, apexes at one height but apart, so the
+    // surface folds through itself and their volumes cancel exactly.
+    const std::vector<Vector> pyramids = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 1}, {0.5f, 1.5f, 1}};
+    const std::vector<Corners> pyramidFaces = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4},
+                                               {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}};
+    // Non-orientable: the six-point projective plane, every edge used twice.
+    const std::vector<Vector> plane = {{1, 0.5f, 0.5f}, {-0.5f, 0.5f, 1.5f}, {-0.5f, -1, -1},
+                                       {0, 2, -2},      {-1, 1.5f, -1.5f},   {1.5f, -1.5f, -1}};
+    const std::vector<Corners> planeFaces = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}, {0, 5, 1},
+                                             {1, 2, 4}, {2, 3, 5}, {3, 4, 1}, {4, 5, 2}, {5, 1, 3}};
+    struct Case {
+        const char* what;
+        Solid solid;
+        bool consistent;
+    };
+    for (const Case& c : {Case{"volume 0", {pyramids, pyramidFaces}, true},
+                          Case{"projective plane", {plane, planeFaces}, false}}) {
+        std::vector<bool> keeps;
+        bool volumeWouldDiffer = c.consistent;  // a volume of 0 has no sign to follow
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reversed ? ", reversed" : ""));
+            Solid solid = c.solid;
+            if (reversed) {
+                for (Corners& t : solid.triangles) {
+                    std::swap(t[0], t[2]);
+                }
+            }
+            auto mesh = AlignedSolid(solid);
+            ASSERT_EQ(mesh->partCount, 1);
+            ASSERT_EQ(ConsistentlyWound(*mesh), c.consistent);
+            if (c.consistent) {
+                ASSERT_EQ(PartVolume(*mesh, 0), 0.0);
+            }
+            const bool foldsKeep = FoldsKeep(*mesh, 0);
+            keeps.push_back(foldsKeep);
+            volumeWouldDiffer = volumeWouldDiffer || (PartVolume(*mesh, 0) < 0.0) != foldsKeep;
+            EXPECT_EQ(mesh->CheckPartDirection(0), foldsKeep);
+            const Corners aligned = WindingOf(mesh->triangles[0]);
+            mesh->CheckDirections();
+            EXPECT_EQ(WindingOf(mesh->triangles[0]) == aligned, foldsKeep);
+        }
+        EXPECT_NE(keeps[0], keeps[1]);  // one winding is kept, the other turned
+        EXPECT_TRUE(volumeWouldDiffer);  // so that a volume taken for a decision would show
+    }
 }
 
 }  // namespace

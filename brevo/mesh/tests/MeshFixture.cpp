@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 std::unique_ptr<PolyFace> RawMesh(const std::vector<Vector>& points, const std::vector<EdgePoints>& edges,
                                   const std::vector<FaceEdges>& faces) {
     auto mesh = std::make_unique<PolyFace>();
@@ -123,4 +125,125 @@ bool ConsistentlyWound(const PolyFace& mesh) {
         }
     }
     return true;
+}
+
+namespace {
+
+// Adds polygons given by their corner positions, counter-clockwise seen from outside, as fans of
+// triangles; equal positions share one point.
+class SolidBuilder {
+public:
+    explicit SolidBuilder(bool outwards) : outwards(outwards) {}
+
+    void Polygon(const std::vector<Vector>& corners) {
+        for (std::size_t k = 1; k + 1 < corners.size(); ++k) {
+            Corners t{Point(corners[0]), Point(corners[k]), Point(corners[k + 1])};
+            if (!outwards) {
+                std::swap(t[0], t[2]);
+            }
+            solid.triangles.push_back(t);
+        }
+    }
+
+    Solid Result() const { return solid; }
+
+private:
+    int Point(const Vector& p) {
+        for (std::size_t i = 0; i < solid.points.size(); ++i) {
+            const Vector& q = solid.points[i];
+            if (q.x == p.x && q.y == p.y && q.z == p.z) {
+                return static_cast<int>(i);
+            }
+        }
+        solid.points.push_back(p);
+        return static_cast<int>(solid.points.size() - 1);
+    }
+
+    bool outwards;
+    Solid solid;
+};
+
+}  // namespace
+
+Solid StarPlate(int tips, float outer, float inner, float thickness, bool outwards) {
+    std::vector<Vector> bottom;
+    std::vector<Vector> top;
+    for (int k = 0; k < 2 * tips; ++k) {
+        const double angle = 3.141592653589793 * k / tips;
+        const double radius = k % 2 == 0 ? outer : inner;
+        const float x = static_cast<float>(radius * std::cos(angle));
+        const float y = static_cast<float>(radius * std::sin(angle));
+        bottom.push_back(Vector{x, y, 0.0f});
+        top.push_back(Vector{x, y, thickness});
+    }
+    SolidBuilder b(outwards);
+    const std::size_t n = bottom.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t next = (k + 1) % n;
+        b.Polygon({Vector{0, 0, 0}, bottom[next], bottom[k]});
+        b.Polygon({Vector{0, 0, thickness}, top[k], top[next]});
+        b.Polygon({bottom[k], bottom[next], top[next], top[k]});
+    }
+    return b.Result();
+}
+
+Solid PittedCube(float halfWidth, float depth, bool outwards) {
+    const float w = halfWidth;
+    const float b = 1.0f - depth;
+    SolidBuilder s(outwards);
+    // The cube's five whole sides, each a fan from its centre.
+    s.Polygon({{0, 0, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1}});  // bottom
+    s.Polygon({{1, 0, 0}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}, {1, -1, -1}});        // x = +1
+    s.Polygon({{-1, 0, 0}, {-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}});  // x = -1
+    s.Polygon({{0, 1, 0}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}});        // y = +1
+    s.Polygon({{0, -1, 0}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}});  // y = -1
+    // The top is a ring round the pit; the pit's walls face into it, its floor up.
+    s.Polygon({{-1, -1, 1}, {1, -1, 1}, {w, -w, 1}, {-w, -w, 1}});
+    s.Polygon({{1, -1, 1}, {1, 1, 1}, {w, w, 1}, {w, -w, 1}});
+    s.Polygon({{1, 1, 1}, {-1, 1, 1}, {-w, w, 1}, {w, w, 1}});
+    s.Polygon({{-1, 1, 1}, {-1, -1, 1}, {-w, -w, 1}, {-w, w, 1}});
+    s.Polygon({{-w, -w, 1}, {w, -w, 1}, {w, -w, b}, {-w, -w, b}});
+    s.Polygon({{w, -w, 1}, {w, w, 1}, {w, w, b}, {w, -w, b}});
+    s.Polygon({{w, w, 1}, {-w, w, 1}, {-w, w, b}, {w, w, b}});
+    s.Polygon({{-w, w, 1}, {-w, -w, 1}, {-w, -w, b}, {-w, w, b}});
+    s.Polygon({{-w, -w, b}, {w, -w, b}, {w, w, b}, {-w, w, b}});
+    return s.Result();
+}
+
+Solid Together(const Solid& first, const Solid& second) {
+    Solid both = first;
+    const int offset = static_cast<int>(first.points.size());
+    both.points.insert(both.points.end(), second.points.begin(), second.points.end());
+    for (Corners t : second.triangles) {
+        both.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+    }
+    return both;
+}
+
+double PartVolume(const PolyFace& mesh, std::int32_t p) {
+    // Measured from the first triangle's vert0: for a closed surface any point gives the same.
+    const PolyVertex* origin = nullptr;
+    double sixfold = 0.0;
+    for (std::int32_t i = 0; i < mesh.triangles.count; ++i) {
+        const PolyTriangle& t = mesh.triangles[i];
+        if (t.part != p) {
+            continue;
+        }
+        if (origin == nullptr) {
+            origin = t.vert0;
+        }
+        double corner[3][3];
+        for (int k = 0; k < 3; ++k) {
+            const PolyVertex& v = *t.Vertex(k);
+            corner[k][0] = static_cast<double>(v.x) - origin->x;
+            corner[k][1] = static_cast<double>(v.y) - origin->y;
+            corner[k][2] = static_cast<double>(v.z) - origin->z;
+        }
+        const double* a = corner[0];
+        const double* b = corner[1];
+        const double* c = corner[2];
+        sixfold += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                   a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    return sixfold / 6.0;
 }

@@ -31,5 +31,24 @@ Corners WindingOf(const PolyTriangle& triangle);
 std::vector<Vector> CubePoints();
 std::vector<Corners> CubeTriangles(bool outwards);
 
+// Closed solids for the direction check, in the stored frame, every triangle wound so that its
+// plane normal points out of the solid (or, with outwards false, into it).
+struct Solid {
+    std::vector<Vector> points;
+    std::vector<Corners> triangles;
+};
+// A plate `thickness` thick whose outline is a star of `tips` points between the radii `outer`
+// and `inner`, around the z axis; each face a fan from its centre.
+Solid StarPlate(int tips, float outer, float inner, float thickness, bool outwards);
+// The cube of CubePoints with a square pit `2 * halfWidth` wide and `depth` deep sunk into its
+// top (z = 1); the cube's five whole sides are fans from their centres.
+Solid PittedCube(float halfWidth, float depth, bool outwards);
+// Both solids' points and triangles in one list, the second's numbers moved behind the first's.
+Solid Together(const Solid& first, const Solid& second);
+
+// The signed volume enclosed by the triangles of part p, in double: positive when their plane
+// normals point out.
+double PartVolume(const PolyFace& mesh, std::int32_t p);
+
 // True when every edge used by two triangles is run in opposite directions by them.
 bool ConsistentlyWound(const PolyFace& mesh);

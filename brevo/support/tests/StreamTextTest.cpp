@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,38 @@ TEST(StreamText, SeekFromEachOrigin) {
     SeekFile(stream, 3, 0);
     EXPECT_EQ(ReadBlock(stream, buffer, 8), 3);
     CloseFile(stream);
+}
+
+TEST(StreamText, WriteFailuresAreReportedWithTheSystemsReason) {
+    // Unbuffered, every byte reaches the device at once; buffered, the failure shows at the flush.
+    Stream* direct = OpenFile("/dev/full", "wb");
+    ASSERT_NE(direct, nullptr);
+    std::setvbuf(direct, nullptr, _IONBF, 0);
+    EXPECT_EQ(WriteByte(direct, 1), -1);
+    EXPECT_EQ(WriteWord(direct, 0x1234), -1);
+    EXPECT_EQ(WriteLong(direct, 1), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    CloseFile(direct);
+
+    Stream* buffered = OpenFile("/dev/full", "wb");
+    ASSERT_NE(buffered, nullptr);
+    EXPECT_EQ(WriteLong(buffered, 1), 0);
+    errno = 0;
+    EXPECT_EQ(FlushFile(buffered), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    CloseFile(buffered);
+}
+
+TEST(StreamText, CreatingExclusivelyRefusesAnExistingFileAndRemoveFileDeletesIt) {
+    TemporaryFile existing("old");
+    errno = 0;
+    EXPECT_EQ(OpenFile(existing.Path(), "w+xb"), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(RemoveFile(existing.Path()), 0);
+    Stream* fresh = OpenFile(existing.Path(), "w+xb");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(CloseFile(fresh), 0);
+    EXPECT_EQ(RemoveFile("/nonexistent-directory/file"), -1);
 }
 
 TEST(StreamText, OpenFailureIsNull) {

@@ -6,7 +6,7 @@
 
 #include "qel/control/confirm_settings.h"
 #include "qel/control/options.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/doubles/platform_doubles.h"
 

@@ -1,33 +1,68 @@
 // The hidden credits page, through the console double's screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "qel/control/credits.h"
-#include "qel/control/notice.h"
 #include "qel/control/options.h"
 #include "qel/control/status.h"
 #include "qel/platform/doubles/platform_doubles.h"
 
 namespace {
 
-struct PageLine {
-  int column;
-  int row;
-  uint8_t attribute;
-  std::string text;
+// The page as it stands on the screen when the key is read, row by row: the characters, and under
+// them each cell's colours by a letter (M light cyan on magenta, R white on red, W white, Y yellow,
+// G green, L light red, all on black; '.' the black of the cleared screen).
+const char* const page_text[doubles::screen_rows] = {
+    "                   Velmont Modem Software Downloader",
+    "                                 Version 1.00",
+    "",
+    "       Copyright (c) Velmont. All rights reserved.",
+    "",
+    "",
+    "       Design, Coding, and the ubiquitous question 'WHY'      : Firmware Team",
+    "",
+    "       System level coding and the obligitory answer 'BECAUSE': Systems Team",
+    "",
+    "       Middle Management, vision, and focus provided by       : Product Office",
+    "", "", "", "", "", "", "", "", "", "", "", "", "",
+    " Hit any key...",
+};
+const char* const page_colours[doubles::screen_rows] = {
+    "...................MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
+    "................................RRRRRRRRRRRRRR",
+    "",
+    ".......WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+    "",
+    "",
+    ".......YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY",
+    "",
+    ".......GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
+    "",
+    ".......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
+    "", "", "", "", "", "", "", "", "", "", "", "", "",
+    ".WWWWWWWWWWWWWW",
 };
 
-const PageLine page[] = {
-    {20, 1, 0x5B, "Velmont Modem Software Downloader"},
-    {33, 2, 0x4F, " Version 1.00 "},
-    {8, 4, 0x0F, rights_notice},
-    {8, 7, 0x0E, "Design, Coding, and the ubiquitous question 'WHY'      : "},
-    {8, 9, 0x02, "System level coding and the obligitory answer 'BECAUSE': "},
-    {8, 11, 0x0C, "Middle Management, vision, and focus provided by       : "},
-    {2, 25, 0x0F, "Hit any key..."},
-};
+char colour_letter(uint8_t attribute) {
+  switch (attribute) {
+    case 0x5B: return 'M';
+    case 0x4F: return 'R';
+    case 0x0F: return 'W';
+    case 0x0E: return 'Y';
+    case 0x02: return 'G';
+    case 0x0C: return 'L';
+    case 0x07: return '.';
+    default: return '?';
+  }
+}
+
+// The colours of one row up to its last cell that differs from the cleared screen.
+std::string colours_of_row(const doubles::Screen& screen, int row) {
+  std::string letters;
+  for (int column = 1; column <= doubles::screen_columns; ++column) letters += colour_letter(screen.cell(column, row).attribute);
+  return letters.substr(0, letters.find_last_not_of('.') + 1);
+}
 
 class CreditsTest : public ::testing::Test {
  protected:
@@ -40,26 +75,10 @@ TEST_F(CreditsTest, PageStandsWhenTheKeyIsRead) {
   EXPECT_EQ(doubles::unread_keys(), "");
   EXPECT_EQ(doubles::key_waiting_calls, 4);
 
-  const doubles::Screen& shown = doubles::screen_at_key;
-  int written_rows = 0;
-  for (int row = 1; row <= doubles::screen_rows; ++row) written_rows += shown.row(row).empty() ? 0 : 1;
-  EXPECT_EQ(written_rows, 7);
-  for (const PageLine& line : page) {
-    const std::string row = shown.row(line.row);
-    EXPECT_EQ(row.substr(0, line.column - 1), std::string(line.column - 1, ' ')) << "row " << line.row;
-    EXPECT_EQ(row.substr(line.column - 1, line.text.size()), line.text.substr(0, row.size() - (line.column - 1)))
-        << "row " << line.row;
-    EXPECT_LE(row.size(), 80u) << "row " << line.row;
-    // The text, its trailing blank included, in the line's attribute; around it the black of the clear.
-    const int end = line.column + static_cast<int>(std::max(line.text.size(), row.size() - (line.column - 1)));
-    for (int column = line.column; column < end; ++column) {
-      EXPECT_EQ(shown.cell(column, line.row).attribute, line.attribute) << "row " << line.row << " column " << column;
-    }
-    EXPECT_EQ(shown.cell(line.column - 1, line.row).attribute >> 4, 0) << "row " << line.row;
-    EXPECT_EQ(shown.cell(end, line.row).attribute >> 4, 0) << "row " << line.row;
+  for (int row = 1; row <= doubles::screen_rows; ++row) {
+    EXPECT_EQ(doubles::screen_at_key.row(row), page_text[row - 1]) << "row " << row;
+    EXPECT_EQ(colours_of_row(doubles::screen_at_key, row), page_colours[row - 1]) << "row " << row;
   }
-  // The team behind each credit.
-  for (int row : {7, 9, 11}) EXPECT_GT(shown.row(row).size(), 8 - 1 + 57u) << "row " << row;
 }
 
 TEST_F(CreditsTest, ScreenIsGivenBackAfterTheKey) {

@@ -1,11 +1,9 @@
 #include "qel/control/tests/download_bench.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "qel/control/boot_handshake.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/images/crc16.h"
 #include "qel/images/images.h"
@@ -84,16 +82,12 @@ Bench::Bench(modem_sim::Config config, pc::PcConfig pc_config)
 double in_ticks(pc::Micros duration) { return static_cast<double>(duration) * 1193182.0 / 65536.0 / 1e6; }
 
 ScopedDirectory::ScopedDirectory() : previous_(std::filesystem::current_path()) {
-  std::string name = (std::filesystem::temp_directory_path() / "qel_download_XXXXXX").string();
-  path_ = mkdtemp(name.data());
-  std::filesystem::current_path(path_);
+  std::filesystem::current_path(scratch_.path());
 }
 
-ScopedDirectory::~ScopedDirectory() {
-  std::filesystem::current_path(previous_);
-  std::filesystem::remove_all(path_);
-}
+// The scratch directory goes after this, once it is no longer the current one.
+ScopedDirectory::~ScopedDirectory() { std::filesystem::current_path(previous_); }
 
 void ScopedDirectory::write(const std::string& name, const std::string& content) const {
-  std::ofstream(path_ / name, std::ios::binary) << content;
+  std::ofstream(scratch_.path() / name, std::ios::binary) << content;
 }

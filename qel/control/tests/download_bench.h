@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modem_line_peer.h"
+#include "scratch_directory.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 
@@ -66,7 +67,8 @@ class Bench {
 // Microseconds as BIOS tick periods (1193182 / 65536 a second).
 double in_ticks(pc::Micros duration);
 
-// A fresh directory made the current one for as long as this lives, as the script is read from there.
+// A scratch directory made the current one for as long as this lives, as the script is read from
+// there.
 class ScopedDirectory {
  public:
   ScopedDirectory();
@@ -77,6 +79,6 @@ class ScopedDirectory {
   void write(const std::string& name, const std::string& content) const;
 
  private:
+  ScratchDirectory scratch_;
   std::filesystem::path previous_;
-  std::filesystem::path path_;
 };

@@ -4,7 +4,7 @@
 
 #include "qel/control/download_steps.h"
 #include "qel/control/image_streaming.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/images/images.h"
 #include "qel/platform/doubles/platform_doubles.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qel/control/boot_handshake.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/serial/serial_port.h"

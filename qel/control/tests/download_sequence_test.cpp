@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
@@ -28,24 +28,12 @@ std::vector<MachineHooks> hooks_at_message;
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
   return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09),
-          machine.pic().read(pc::Pic8259::mask_port)};
+          machine.pic().read(PIC_IMR)};
 }
 
 bool operator==(const MachineHooks& a, const MachineHooks& b) {
   return a.uart == b.uart && a.timer == b.timer && a.keyboard == b.keyboard && a.mask == b.mask;
 }
-
-}  // namespace
-
-// The link wraps print_status (by its mangled name) to look at the machine whenever a message goes out.
-void real_print_status(int16_t code) __asm__("__real__Z12print_statuss");
-void noting_print_status(int16_t code) __asm__("__wrap__Z12print_statuss");
-void noting_print_status(int16_t code) {
-  if (watched != nullptr) hooks_at_message.push_back(hooks_of(*watched));
-  real_print_status(code);
-}
-
-namespace {
 
 using modem_sim::FaultKind;
 
@@ -59,15 +47,14 @@ int run_qel(std::vector<std::string> arguments, const std::string& keys = "") {
   doubles::reset();
   doubles::queue_keys(keys);
   hooks_at_message.clear();
+  // The machine as each piece of text goes out; the last is the final status message.
+  doubles::on_standard_output = [] {
+    if (watched != nullptr) hooks_at_message.push_back(hooks_of(*watched));
+  };
   return qel_main(static_cast<int>(arguments.size()), argv.data());
 }
 
-std::string golden(const std::string& name) {
-  std::ifstream file(std::string(QEL_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::string golden(const std::string& name) { return read_file(std::string(QEL_GOLDEN_DIR) + "/" + name); }
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -7,7 +7,7 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/control/download_steps.h"
 #include "qel/control/image_streaming.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/images/images.h"
@@ -20,18 +20,6 @@ namespace {
 // tx_head at every progress block, seen from inside the console call.
 std::vector<uint16_t> head_at_block;
 
-}  // namespace
-
-// The link wraps console_direct_char (by its mangled name) to note tx_head whenever a block is written.
-void real_console_direct_char(char character) __asm__("__real__Z19console_direct_charc");
-void noting_console_direct_char(char character) __asm__("__wrap__Z19console_direct_charc");
-void noting_console_direct_char(char character) {
-  head_at_block.push_back(static_cast<uint16_t>(tx_head));
-  real_console_direct_char(character);
-}
-
-namespace {
-
 using modem_sim::FaultKind;
 
 const uint32_t block_count = 50;
@@ -43,6 +31,7 @@ class ModemCodeStream : public ::testing::Test {
   explicit ModemCodeStream(modem_sim::Config config = modem_expecting_images()) : bench_(config) {
     doubles::reset();
     head_at_block.clear();
+    doubles::on_direct_char = [] { head_at_block.push_back(static_cast<uint16_t>(tx_head)); };
     serial_open();
   }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qel/control/options.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/usage.h"
 #include "qel/platform/doubles/platform_doubles.h"

@@ -7,7 +7,7 @@
 #include "qel/control/break_handler.h"
 #include "qel/control/notice.h"
 #include "qel/control/qel_main.h"
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/control/usage.h"
 #include "qel/images/crc16.h"

@@ -18,7 +18,7 @@ TEST(Crc16ExhaustiveTest, EqualsTheBitwiseDefinitionAndPermutesTheStates) {
     long collisions = 0;
     for (uint32_t accumulator = 0; accumulator <= 0xFFFF; ++accumulator) {
       const uint16_t result = crc_from(static_cast<uint16_t>(accumulator), static_cast<uint8_t>(byte));
-      if (result != bitwise_step(static_cast<uint16_t>(accumulator), static_cast<uint8_t>(byte))) ++differences;
+      if (result != crc16_bitwise_step(static_cast<uint16_t>(accumulator), static_cast<uint8_t>(byte))) ++differences;
       if (reached[result]) ++collisions;
       reached[result] = true;
     }

@@ -63,7 +63,7 @@ TEST_F(Crc16Test, AccumulatorIsNeverReset) {
   const uint16_t after_one = crc_accumulator;
   crc16_update('2');
   EXPECT_NE(crc_accumulator, after_one);
-  EXPECT_EQ(crc_accumulator, bitwise_step(bitwise_step(0xFFFF, '1'), '2'));
+  EXPECT_EQ(crc_accumulator, crc16_bitwise_step(crc16_bitwise_step(0xFFFF, '1'), '2'));
 }
 
 TEST_F(Crc16Test, EmbeddedImageIsTheBuildInputAndMatchesTheExpectedCrc) {

@@ -65,7 +65,12 @@ void queue_keys(const std::string& more, int polls_before_ready) {
 
 std::string unread_keys() { return keys; }
 
+std::function<void()> on_standard_output;
+std::function<void()> on_direct_char;
+
 void reset() {
+  on_standard_output = nullptr;
+  on_direct_char = nullptr;
   standard_output.clear();
   console_events.clear();
   key_waiting_calls = 0;
@@ -85,7 +90,10 @@ void reset() {
 
 using namespace doubles;
 
-void standard_output_write(const char* bytes, uint16_t count) { standard_output.append(bytes, count); }
+void standard_output_write(const char* bytes, uint16_t count) {
+  if (on_standard_output) on_standard_output();
+  standard_output.append(bytes, count);
+}
 
 void console_set_attribute(uint8_t value) {
   attribute = value;
@@ -121,6 +129,7 @@ void console_echo_char(char character) {
 }
 
 void console_direct_char(char character) {
+  if (on_direct_char) on_direct_char();
   standard_output += character;
   console_events.push_back(std::string("direct ") + character);
 }

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ extern int key_waiting_calls;
 extern BreakHandler installed_break_handler;
 // Each call of set_break_checking, in order.
 extern std::vector<bool> break_checking_calls;
+
+// Called as each write to standard output and each direct console character happens, so that a test
+// can look at the machine at that moment. Empty unless a test sets them; reset() empties them.
+extern std::function<void()> on_standard_output;
+extern std::function<void()> on_direct_char;
 
 void reset();
 

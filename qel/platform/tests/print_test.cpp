@@ -48,11 +48,12 @@ TEST_F(PrintTest, LongTextArrivesWholeAndInOrder) {
 }
 
 TEST_F(PrintTest, UnknownConversionIsShownNotExecuted) {
-  // Held apart from the call, so that the compiler's format check lets it through.
-  const std::string unusual = "%q %";
-  print(unusual.c_str());
+  // Held apart from the call, so that the compiler's format check lets it through; a format that
+  // is not a literal needs at least one argument under -Werror=format-security.
+  const std::string unusual = "%q %s %";
+  print(unusual.c_str(), "s");
   print_char('!');
-  EXPECT_EQ(output(), "%q !");
+  EXPECT_EQ(output(), "%q s !");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 #include "qel/platform/linux/pc/scripted_peer.h"

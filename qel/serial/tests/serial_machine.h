@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 #include "qel/platform/linux/pc/scripted_peer.h"

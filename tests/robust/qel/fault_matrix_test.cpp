@@ -53,7 +53,7 @@ struct MachineHooks {
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
   return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09),
-          machine.pic().read(pc::Pic8259::mask_port)};
+          machine.pic().read(PIC_IMR)};
 }
 
 bool images_intact(const modem_sim::Report& report) {

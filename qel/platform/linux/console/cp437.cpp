@@ -24,3 +24,30 @@ const char* const upper_half[128] = {
 }  // namespace
 
 const char* cp437_to_utf8(uint8_t byte) { return upper_half[byte - 0x80]; }
+
+char cp437_to_ascii(uint8_t byte) {
+  switch (byte) {
+    case 0xB0:  // light and medium shade
+    case 0xB1:
+      return '.';
+    case 0xB2:  // dark shade, full, lower, left, right and upper half block, small square
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+    case 0xFE:
+      return '#';
+    case 0xB3:  // single and double vertical line
+    case 0xBA:
+      return '|';
+    case 0xC4:  // single and double horizontal line
+    case 0xCD:
+      return '-';
+    default:
+      break;
+  }
+  // The rest of 0xB4 to 0xDA: corners, tees and crossings of the box lines.
+  if (byte >= 0xB4 && byte <= 0xDA) return '+';
+  return '?';
+}

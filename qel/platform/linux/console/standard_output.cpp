@@ -1,10 +1,13 @@
 #include "qel/platform/standard_output.h"
 
 #include <errno.h>
-#include <string.h>
+#include <stdlib.h>
 #include <unistd.h>
 
-#include "cp437.h"
+#include <string>
+
+#include "screen_text.h"
+#include "terminal.h"
 
 namespace {
 
@@ -22,26 +25,27 @@ void write_all(const char* bytes, size_t count) {
   }
 }
 
+void flush_held_text();
+
+ScreenText& screen_text() {
+  static ScreenText text = [] {
+    atexit(flush_held_text);
+    return ScreenText(OutputKind{output_is_terminal(), locale_is_utf8()});
+  }();
+  return text;
+}
+
+void flush_held_text() {
+  std::string out;
+  screen_text().flush(out);
+  write_all(out.data(), out.size());
+}
+
 }  // namespace
 
-// The program writes code page 437; it is shown as UTF-8.
+// The program writes code page 437; it is shown as UTF-8, or as ASCII in another locale.
 void standard_output_write(const char* bytes, uint16_t count) {
-  char translated[256];
-  size_t used = 0;
-  for (uint16_t i = 0; i < count; ++i) {
-    const uint8_t byte = static_cast<uint8_t>(bytes[i]);
-    const char* utf8 = byte < 0x80 ? nullptr : cp437_to_utf8(byte);
-    const size_t length = utf8 == nullptr ? 1 : strlen(utf8);
-    if (used + length > sizeof translated) {
-      write_all(translated, used);
-      used = 0;
-    }
-    if (utf8 == nullptr) {
-      translated[used] = bytes[i];
-    } else {
-      memcpy(translated + used, utf8, length);
-    }
-    used += length;
-  }
-  write_all(translated, used);
+  std::string out;
+  screen_text().translate(bytes, count, out);
+  write_all(out.data(), out.size());
 }

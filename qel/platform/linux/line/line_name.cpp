@@ -10,15 +10,16 @@ const char rfc2217_scheme[] = "rfc2217://";
 
 struct ComDevice {
     uint16_t base;
+    const char* com;
     const char* path;
 };
 
 // The PC's four COM base addresses in the order Linux numbers its 8250 ports.
 const ComDevice com_devices[] = {
-    {0x3F8, "/dev/ttyS0"},
-    {0x2F8, "/dev/ttyS1"},
-    {0x3E8, "/dev/ttyS2"},
-    {0x2E8, "/dev/ttyS3"},
+    {0x3F8, "COM1", "/dev/ttyS0"},
+    {0x2F8, "COM2", "/dev/ttyS1"},
+    {0x3E8, "COM3", "/dev/ttyS2"},
+    {0x2E8, "COM4", "/dev/ttyS3"},
 };
 
 LineChoice failure(std::string error) {
@@ -84,6 +85,9 @@ LineChoice choose_line(const char* qel_port, uint16_t port_base) {
             choice.ok = true;
             choice.name.path = com.path;
             choice.name.shown = com.path;
+            // Most modems today hang on a USB adapter, whose line is not a COM port's.
+            choice.name.hint = std::string("QEL_PORT is not set, so ") + com.com + " is " + com.path +
+                               ": set QEL_PORT to the modem's line, such as a name in /dev/serial/by-id/";
             return choice;
         }
     }

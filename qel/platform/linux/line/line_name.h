@@ -13,6 +13,7 @@ struct LineName {
     std::string host;  // socket, rfc2217: host name or address (IPv6 without brackets)
     std::string port;  // socket, rfc2217: service number
     std::string shown; // how messages name the line
+    std::string hint;  // why this line, when QEL_PORT did not name it: for a line that fails to open
 };
 
 struct LineChoice {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 #include "qel/control/status.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/print.h"

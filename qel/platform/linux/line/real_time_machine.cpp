@@ -27,7 +27,10 @@ bool RealTimeMachine::start(const MachineSetup& setup, std::string& error) {
         return false;
     // The UART comes out of the BIOS at 9600 bit/s; the line starts there and follows its latch.
     std::unique_ptr<HostLine> host = open_line(choice.name, 9600, error);
-    if (!host) return false;
+    if (!host) {
+        if (!choice.name.hint.empty()) error += " (" + choice.name.hint + ")";
+        return false;
+    }
     trace_.event(clock_.now(), "opened " + choice.name.shown);
 
     peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,

@@ -6,7 +6,6 @@ namespace pc {
 
 namespace {
 
-const uint8_t end_of_interrupt = 0x20;
 const uint8_t ctrl_make = 0x1D;
 const uint8_t alt_make = 0x38;
 const uint8_t delete_make = 0x53;
@@ -45,18 +44,18 @@ FarPointer Bios::unclaimed_entry(uint8_t number) {
 void Bios::timer_interrupt() {
   ++ticks_;
   pc_.call_handler(pc_.vector(tick_hook_vector));
-  pc_.out(Pic8259::command_port, end_of_interrupt);
+  pc_.out(PIC_COMMAND, OCW2_EOI);
 }
 
 void Bios::keyboard_interrupt() {
   take_scan_code(pc_.in(KeyboardController::data_port));
-  pc_.out(Pic8259::command_port, end_of_interrupt);
+  pc_.out(PIC_COMMAND, OCW2_EOI);
 }
 
 void Bios::unclaimed_interrupt(uint8_t number) {
   ++unclaimed_interrupts_;
-  bool hardware = number >= Pic8259::vector_base && number < Pic8259::vector_base + 8;
-  if (hardware) pc_.out(Pic8259::command_port, end_of_interrupt);
+  bool hardware = number >= PIC_VECTOR_BASE && number < PIC_VECTOR_BASE + 8;
+  if (hardware) pc_.out(PIC_COMMAND, OCW2_EOI);
 }
 
 void Bios::take_scan_code(uint8_t code) {

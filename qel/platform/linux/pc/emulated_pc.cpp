@@ -26,7 +26,7 @@ uint8_t EmulatedPc::in(uint16_t port) {
   uint8_t value = 0xFF;  // nothing answers: the bus floats high
   if (is_uart_port(port))
     value = uart_.read(static_cast<uint8_t>(port - config_.uart_base));
-  else if (port == Pic8259::command_port || port == Pic8259::mask_port)
+  else if (port == PIC_COMMAND || port == PIC_IMR)
     value = pic_.read(port);
   else if (port == KeyboardController::data_port || port == KeyboardController::status_port)
     value = keyboard_.read(port, now());
@@ -41,7 +41,7 @@ uint8_t EmulatedPc::in(uint16_t port) {
 void EmulatedPc::out(uint16_t port, uint8_t value) {
   if (is_uart_port(port))
     uart_.write(static_cast<uint8_t>(port - config_.uart_base), value, now());
-  else if (port == Pic8259::command_port || port == Pic8259::mask_port)
+  else if (port == PIC_COMMAND || port == PIC_IMR)
     pic_.write(port, value);
   else if (port == KeyboardController::data_port || port == KeyboardController::status_port)
     keyboard_.write(port, value);
@@ -120,7 +120,7 @@ void EmulatedPc::deliver_interrupts() {
     int irq = pic_.deliverable();
     if (irq == Pic8259::none) return;
     pic_.acknowledge(irq);
-    call_handler(vectors_[Pic8259::vector_base + irq]);
+    call_handler(vectors_[PIC_VECTOR_BASE + irq]);
   }
 }
 

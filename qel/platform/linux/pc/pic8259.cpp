@@ -4,9 +4,6 @@ namespace pc {
 
 namespace {
 
-const uint8_t non_specific_eoi = 0x20;
-const uint8_t specific_eoi = 0x60;  // low three bits name the line
-
 uint8_t bit(int irq) { return static_cast<uint8_t>(1u << irq); }
 
 int lowest_line(uint8_t lines) {
@@ -19,16 +16,16 @@ int lowest_line(uint8_t lines) {
 
 uint8_t Pic8259::read(uint16_t port) const {
   // Without an OCW3 the command port reads the request register.
-  return port == mask_port ? mask_ : requests_;
+  return port == PIC_IMR ? mask_ : requests_;
 }
 
 void Pic8259::write(uint16_t port, uint8_t value) {
-  if (port == mask_port) {
+  if (port == PIC_IMR) {
     mask_ = value;
-  } else if (value == non_specific_eoi) {
+  } else if (value == OCW2_EOI) {
     int served = lowest_line(in_service_);
     if (served != none) in_service_ &= static_cast<uint8_t>(~bit(served));
-  } else if ((value & 0xF8) == specific_eoi) {
+  } else if ((value & 0xF8) == OCW2_SPECIFIC_EOI) {
     in_service_ &= static_cast<uint8_t>(~bit(value & 7));
   }
   // Initialisation and other operation commands are the BIOS's business and are not emulated.

@@ -1,17 +1,16 @@
-// The master 8259 interrupt controller as the BIOS leaves it: edge-triggered, vectors 08h to 0Fh,
-// mask register at 0x21, commands at 0x20. One interrupt is in service at a time; among the requests
+// The master 8259 interrupt controller as the BIOS leaves it (qel/hardware/pic8259_registers.h):
+// edge-triggered, vectors 08h to 0Fh. One interrupt is in service at a time; among the requests
 // waiting, the lowest line goes first.
 #pragma once
 
 #include <cstdint>
 
+#include "qel/hardware/pic8259_registers.h"
+
 namespace pc {
 
 class Pic8259 {
  public:
-  static constexpr uint16_t command_port = 0x20;
-  static constexpr uint16_t mask_port = 0x21;
-  static constexpr uint8_t vector_base = 0x08;
   static constexpr int none = -1;
 
   uint8_t read(uint16_t port) const;

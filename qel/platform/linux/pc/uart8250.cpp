@@ -6,19 +6,12 @@ namespace pc {
 
 namespace {
 
-enum Offset : uint8_t { rbr_thr_dll, ier_dlm, iir_fcr, lcr, mcr, lsr, msr, scratch };
-
-const uint8_t ier_received_data = 0x01;
-const uint8_t ier_thr_empty = 0x02;
-const uint8_t ier_line_status = 0x04;
-const uint8_t mcr_out2 = 0x08;
-const uint8_t lsr_data_ready = 0x01;
-const uint8_t lsr_overrun = 0x02;
-const uint8_t lsr_thr_empty = 0x20;
-const uint8_t lsr_transmitter_empty = 0x40;
 // No modem control lines come over the line interface: the modem is there (CTS, DSR, DCD) and they
 // never change, so there is never a modem status interrupt.
-const uint8_t msr_modem_present = 0xB0;
+const uint8_t msr_modem_present = MSR_CTS | MSR_DSR | MSR_DCD;
+// Bits an 8250 does not have read back as 0: IER has four, MCR five (DTR, RTS, OUT1, OUT2, LOOP).
+const uint8_t ier_bits = 0x0F;
+const uint8_t mcr_bits = 0x1F;
 
 }  // namespace
 
@@ -50,69 +43,69 @@ uint32_t Uart8250::bit_rate() const {
 
 uint8_t Uart8250::read(uint8_t offset) {
   switch (offset & 7) {
-    case rbr_thr_dll:
+    case UART_RBR:
       if (dlab()) return dll_;
       data_ready_ = false;
       return rbr_;
-    case ier_dlm:
+    case UART_IER:
       return dlab() ? dlm_ : ier_;
-    case iir_fcr: {
-      Cause cause = pending_cause();
-      if (cause == thr_empty) thre_pending_ = false;
+    case UART_IIR: {
+      uint8_t cause = pending_cause();
+      if (cause == IIR_THRE) thre_pending_ = false;
       return cause;
     }
-    case lcr:
+    case UART_LCR:
       return lcr_;
-    case mcr:
+    case UART_MCR:
       return mcr_;
-    case lsr: {
-      uint8_t value = (data_ready_ ? lsr_data_ready : 0) | (overrun_ ? lsr_overrun : 0) |
-                      (thr_full_ ? 0 : lsr_thr_empty) |
-                      (thr_full_ || shifting_ ? 0 : lsr_transmitter_empty);
+    case UART_LSR: {
+      uint8_t value = (data_ready_ ? LSR_DR : 0) | (overrun_ ? LSR_OE : 0) |
+                      (thr_full_ ? 0 : LSR_THRE) |
+                      (thr_full_ || shifting_ ? 0 : LSR_TEMT);
       overrun_ = false;
       return value;
     }
-    case msr:
+    case UART_MSR:
       return msr_modem_present;
-    default:
+    default:  // the scratch register
       return scratch_;
   }
 }
 
 void Uart8250::write(uint8_t offset, uint8_t value, Micros now) {
   switch (offset & 7) {
-    case rbr_thr_dll:
+    case UART_THR:
       if (dlab())
         dll_ = value;
       else
         write_thr(value, now);
       break;
-    case ier_dlm:
+    case UART_IER:
       if (dlab())
         dlm_ = value;
       else
         write_ier(value);
       break;
-    case iir_fcr:
+    case UART_FCR:
       fcr_ = value;  // accepted; there are no FIFOs to switch on
       break;
-    case lcr:
+    case UART_LCR:
       lcr_ = value;
       break;
-    case mcr:
-      mcr_ = value & 0x1F;
+    case UART_MCR:
+      mcr_ = value & mcr_bits;
       break;
-    case lsr:
-    case msr:
+    case UART_LSR:
+    case UART_MSR:
       break;  // read-only
-    default:
+    default:  // the scratch register
       scratch_ = value;
   }
 }
 
 void Uart8250::write_ier(uint8_t value) {
-  value &= 0x0F;
-  bool switched_on = (ier_ & ier_thr_empty) == 0 && (value & ier_thr_empty) != 0;
+  value &= ier_bits;
+  bool switched_on = (ier_ & IER_ETBEI) == 0 && (value & IER_ETBEI) != 0;
   if (switched_on && !thr_full_) thre_pending_ = true;
   ier_ = value;
 }
@@ -130,7 +123,7 @@ void Uart8250::start_shifting(Micros start) {
   shifting_ = true;
   shift_rate_ = bit_rate();
   shift_end_ = start + frame_time(shift_rate_);
-  if (ier_ & ier_thr_empty) thre_pending_ = true;
+  if (ier_ & IER_ETBEI) thre_pending_ = true;
 }
 
 void Uart8250::finish_shifting() {
@@ -168,13 +161,13 @@ Micros Uart8250::next_event() const {
   return std::min(shift_done, arrived);
 }
 
-Uart8250::Cause Uart8250::pending_cause() const {
-  if ((ier_ & ier_line_status) && overrun_) return line_status;
-  if ((ier_ & ier_received_data) && data_ready_) return received_data;
-  if ((ier_ & ier_thr_empty) && thre_pending_) return thr_empty;
-  return no_cause;
+uint8_t Uart8250::pending_cause() const {
+  if ((ier_ & IER_ELSI) && overrun_) return IIR_RLS;
+  if ((ier_ & IER_ERBFI) && data_ready_) return IIR_RDA;
+  if ((ier_ & IER_ETBEI) && thre_pending_) return IIR_THRE;
+  return IIR_NO_INTERRUPT;
 }
 
-bool Uart8250::interrupt_line() const { return pending_cause() != no_cause && (mcr_ & mcr_out2) != 0; }
+bool Uart8250::interrupt_line() const { return pending_cause() != IIR_NO_INTERRUPT && (mcr_ & MCR_OUT2) != 0; }
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/line.h"
 
 namespace pc {
@@ -51,9 +52,9 @@ class Uart8250 {
     std::deque<Arrival> queue;
   };
 
-  enum Cause : uint8_t { no_cause = 0x01, line_status = 0x06, received_data = 0x04, thr_empty = 0x02 };
-  Cause pending_cause() const;
-  bool dlab() const { return (lcr_ & 0x80) != 0; }
+  // What IIR reads: the identification of the pending interrupt of highest priority.
+  uint8_t pending_cause() const;
+  bool dlab() const { return (lcr_ & LCR_DLAB) != 0; }
   void write_ier(uint8_t value);
   void write_thr(uint8_t value, Micros now);
   void start_shifting(Micros start);
@@ -66,7 +67,7 @@ class Uart8250 {
   uint8_t rbr_ = 0;
   uint8_t thr_ = 0;
   uint8_t ier_ = 0;
-  uint8_t lcr_ = 0x03;
+  uint8_t lcr_ = LCR_WLS0 | LCR_WLS1;  // 8N1
   uint8_t mcr_ = 0;
   uint8_t fcr_ = 0;
   uint8_t scratch_ = 0;

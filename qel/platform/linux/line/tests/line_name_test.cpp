@@ -38,7 +38,14 @@ TEST(ChooseLine, NamesTheLineOfEveryForm) {
         EXPECT_EQ(choice.name.host, c.host);
         EXPECT_EQ(choice.name.port, c.port);
         EXPECT_FALSE(choice.name.shown.empty());
+        // Only a line QEL_PORT did not name carries the hint that QEL_PORT exists.
+        const bool from_com_table = c.qel_port == nullptr || c.qel_port[0] == '\0';
+        EXPECT_EQ(choice.name.hint.find("QEL_PORT is not set"), from_com_table ? 0u : std::string::npos)
+            << choice.name.hint;
     }
+    EXPECT_EQ(choose_line(nullptr, 0x2E8).name.hint,
+              "QEL_PORT is not set, so COM4 is /dev/ttyS3: set QEL_PORT to the modem's line, such as a name in "
+              "/dev/serial/by-id/");
 }
 
 TEST(ChooseLine, CustomBaseWithoutQelPortIsAnErrorThatSaysWhatToDo) {

@@ -2,18 +2,12 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
+
+#include "file_contents.h"
 
 namespace line {
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(LineTrace, WritesOneTimestampedLinePerByteAndEvent) {
     std::string path = testing::TempDir() + "qel_trace_" + std::to_string(getpid()) + ".txt";

@@ -3,23 +3,16 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sstream>
 
+#include "file_contents.h"
 #include "pseudo_terminal.h"
+#include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/bios.h"
 
 namespace line {
 namespace {
 
 constexpr uint16_t base = 0x2F8;
-enum Register : uint16_t { rbr_thr = 0, ier = 1, lcr = 3, mcr = 4, lsr = 5 };
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A machine on the slave end of a pseudo-terminal; the test drives the UART by polling, as a
 // program without interrupts would, and plays the modem on the master end.
@@ -34,17 +27,17 @@ struct MachineOnPty : testing::Test {
         ASSERT_TRUE(machine.start(setup, error)) << error;
         pc::EmulatedPc& pc = machine.pc();
         pc.disable_interrupts();
-        pc.out(base + lcr, 0x80);
-        pc.out(base + rbr_thr, 1); // 115200 bit/s
-        pc.out(base + ier, 0);
-        pc.out(base + lcr, 0x03);
-        pc.out(base + mcr, 0x03);
+        pc.out(base + UART_LCR, LCR_DLAB);
+        pc.out(base + UART_DLL, 1); // 115200 bit/s
+        pc.out(base + UART_IER, 0);
+        pc.out(base + UART_LCR, LCR_WLS0 | LCR_WLS1);
+        pc.out(base + UART_MCR, MCR_DTR | MCR_RTS);
     }
 
     void send(uint8_t byte) {
         pc::EmulatedPc& pc = machine.pc();
-        while ((pc.in(base + lsr) & 0x20) == 0) pc.wait_here();
-        pc.out(base + rbr_thr, byte);
+        while ((pc.in(base + UART_LSR) & LSR_THRE) == 0) pc.wait_here();
+        pc.out(base + UART_THR, byte);
     }
 
     std::string modem_reads() {
@@ -79,7 +72,7 @@ TEST_F(MachineOnPty, BytesGoBothWaysThroughTheEmulatedUart) {
     pc::EmulatedPc& pc = machine.pc();
     pc::Micros give_up = pc.now() + 2000000;
     while (got.size() < 2 && pc.now() < give_up) {
-        if (pc.in(base + lsr) & 0x01) got += static_cast<char>(pc.in(base + rbr_thr));
+        if (pc.in(base + UART_LSR) & LSR_DR) got += static_cast<char>(pc.in(base + UART_RBR));
         pc.wait_here();
     }
     EXPECT_EQ(got, "OK");
@@ -102,7 +95,7 @@ TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
     ASSERT_EQ(write(pty.master, "q", 1), 1);
     pc::EmulatedPc& pc = machine.pc();
     pc::Micros give_up = pc.now() + 2000000;
-    while ((pc.in(base + lsr) & 0x01) == 0 && pc.now() < give_up) pc.wait_here();
+    while ((pc.in(base + UART_LSR) & LSR_DR) == 0 && pc.now() < give_up) pc.wait_here();
     machine.finish();
     std::string trace = read_file(path);
     EXPECT_NE(trace.find(" -- opened " + pty.path + "\n"), std::string::npos) << trace;
@@ -116,10 +109,10 @@ TEST_F(MachineOnPty, TheKeyboardLockFollowsTheProgramsKeyboardVector) {
     start();
     pc::EmulatedPc& pc = machine.pc();
     pc.set_vector(pc::Bios::keyboard_vector, FarPointer{0x1000, 0x0300});
-    pc.in(base + lsr);
+    pc.in(base + UART_LSR);
     raise(SIGQUIT); // would end the test program unless ignored
     pc.set_vector(pc::Bios::keyboard_vector, pc::Bios::keyboard_entry);
-    pc.in(base + lsr);
+    pc.in(base + UART_LSR);
     struct sigaction quit = {};
     sigaction(SIGQUIT, nullptr, &quit);
     EXPECT_EQ(quit.sa_handler, SIG_DFL);

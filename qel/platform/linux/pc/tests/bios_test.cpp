@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 #include "qel/platform/linux/pc/scripted_peer.h"
 
 namespace pc {
 namespace {
+
+const uint16_t com2 = 0x2F8;  // the UART of the default configuration
 
 class BiosTest : public ::testing::Test {
  protected:
@@ -44,9 +47,9 @@ TEST_F(BiosTest, ControlKeysDoWhatTheyDoOnAPc) {
 }
 
 TEST_F(BiosTest, UnclaimedHardwareInterruptIsAcknowledged) {
-  pc.out(0x2F9, 0x02);  // THR empty: pending at once
-  pc.out(0x2FC, 0x08);
-  pc.out(0x21, 0x00);
+  pc.out(com2 + UART_IER, IER_ETBEI);  // pending at once
+  pc.out(com2 + UART_MCR, MCR_OUT2);
+  pc.out(PIC_IMR, 0x00);
   pc.wait_here();
   EXPECT_EQ(pc.bios().unclaimed_interrupts(), 1u);
   EXPECT_EQ(pc.pic().in_service(), 0);

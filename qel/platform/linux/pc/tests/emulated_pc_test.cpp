@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/scripted_peer.h"
 
 namespace pc {
 namespace {
 
 const FarPointer test_handler{0x2000, 0x0010};
+const uint16_t com2 = 0x2F8;  // the UART of the default configuration
 
 class EmulatedPcTest : public ::testing::Test {
  protected:
@@ -61,13 +63,13 @@ TEST_F(EmulatedPcTest, CallToAnAddressWithoutCodeIsCounted) {
 TEST_F(EmulatedPcTest, UartInterruptRunsTheHandlerInItsVector) {
   std::vector<uint8_t> received;
   pc.place_code(test_handler, [&] {
-    received.push_back(pc.in(0x2F8));
-    pc.out(0x20, 0x20);
+    received.push_back(pc.in(com2 + UART_RBR));
+    pc.out(PIC_COMMAND, OCW2_EOI);
   });
-  pc.set_vector(0x0B, test_handler);
-  pc.out(0x2F9, 0x01);  // received data
-  pc.out(0x2FC, 0x08);  // OUT2
-  pc.out(0x21, pc.in(0x21) & ~0x08);
+  pc.set_vector(PIC_VECTOR_BASE + 3, test_handler);
+  pc.out(com2 + UART_IER, IER_ERBFI);
+  pc.out(com2 + UART_MCR, MCR_OUT2);
+  pc.out(PIC_IMR, pc.in(PIC_IMR) & ~0x08);
   peer.send_at(0, 'k', 9600);
   pc.idle_until(frame_time(9600) + 100);
   EXPECT_EQ(received, std::vector<uint8_t>{'k'});
@@ -75,18 +77,18 @@ TEST_F(EmulatedPcTest, UartInterruptRunsTheHandlerInItsVector) {
 
 TEST_F(EmulatedPcTest, CauseClearedByAnAccessAndBackWithinItRaisesANewRequest) {
   pc.disable_interrupts();
-  pc.out(0x2FB, 0x83);  // divisor 1
-  pc.out(0x2F8, 0x01);
-  pc.out(0x2F9, 0x00);
-  pc.out(0x2FB, 0x03);
-  pc.out(0x2F9, 0x02);  // THR empty
-  pc.out(0x2FC, 0x08);
-  pc.out(0x2F8, 'a');
+  pc.out(com2 + UART_LCR, LCR_DLAB | LCR_WLS0 | LCR_WLS1);  // divisor 1
+  pc.out(com2 + UART_DLL, 0x01);
+  pc.out(com2 + UART_DLM, 0x00);
+  pc.out(com2 + UART_LCR, LCR_WLS0 | LCR_WLS1);
+  pc.out(com2 + UART_IER, IER_ETBEI);
+  pc.out(com2 + UART_MCR, MCR_OUT2);
+  pc.out(com2 + UART_THR, 'a');
   const Micros a_done = pc.now() - 1 + frame_time(115200);
   pc.pic().acknowledge(3);  // take the request of the first edge out of the way
-  pc.out(0x20, 0x20);
-  while (pc.now() < a_done - 1) pc.in(0x2FF);
-  pc.out(0x2F8, 'b');  // clears the cause; 'a' ends during this access and raises it again
+  pc.out(PIC_COMMAND, OCW2_EOI);
+  while (pc.now() < a_done - 1) pc.in(0x2FF);  // the scratch register: an access that changes nothing
+  pc.out(com2 + UART_THR, 'b');  // clears the cause; 'a' ends during this access and raises it again
   EXPECT_EQ(pc.pic().requests() & 0x08, 0x08);
 }
 

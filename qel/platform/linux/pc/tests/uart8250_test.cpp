@@ -2,20 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/scripted_peer.h"
 
 namespace pc {
 namespace {
 
-enum : uint8_t { THR = 0, RBR = 0, IER = 1, IIR = 2, LCR = 3, MCR = 4, LSR = 5 };
-
 class Uart8250Test : public ::testing::Test {
  protected:
   void set_divisor(uint8_t divisor) {
-    uart.write(LCR, 0x83, now);
+    uart.write(UART_LCR, 0x83, now);
     uart.write(0, divisor, now);
     uart.write(1, 0, now);
-    uart.write(LCR, 0x03, now);
+    uart.write(UART_LCR, 0x03, now);
   }
   void run_to(Micros time) {
     now = time;
@@ -29,43 +28,43 @@ class Uart8250Test : public ::testing::Test {
 };
 
 TEST_F(Uart8250Test, DivisorLatchShadowsRbrAndIerOnlyWhileDlabIsSet) {
-  uart.write(IER, 0x01, now);
-  uart.write(LCR, 0x83, now);
+  uart.write(UART_IER, 0x01, now);
+  uart.write(UART_LCR, 0x83, now);
   uart.write(0, 0x02, now);
   uart.write(1, 0x00, now);
   EXPECT_EQ(uart.read(0), 0x02);
   EXPECT_EQ(uart.read(1), 0x00);
-  uart.write(LCR, 0x03, now);
-  EXPECT_EQ(uart.read(IER), 0x01);
+  uart.write(UART_LCR, 0x03, now);
+  EXPECT_EQ(uart.read(UART_IER), 0x01);
   EXPECT_EQ(uart.divisor(), 2);
   EXPECT_EQ(uart.bit_rate(), 57600u);
 }
 
 TEST_F(Uart8250Test, ThrEmptyIsRaisedBySwitchingIerOnAndClearedByReadingIir) {
-  uart.write(IER, 0x02, now);
-  EXPECT_EQ(uart.read(IIR), 0x02);
-  EXPECT_EQ(uart.read(IIR), 0x01);  // reading it as the cause cleared it
-  uart.write(IER, 0x02, now);       // already on: no new indication
-  EXPECT_EQ(uart.read(IIR), 0x01);
-  uart.write(IER, 0x00, now);
-  uart.write(IER, 0x02, now);  // switched on again while THR is empty
-  EXPECT_EQ(uart.read(IIR), 0x02);
+  uart.write(UART_IER, 0x02, now);
+  EXPECT_EQ(uart.read(UART_IIR), 0x02);
+  EXPECT_EQ(uart.read(UART_IIR), 0x01);  // reading it as the cause cleared it
+  uart.write(UART_IER, 0x02, now);       // already on: no new indication
+  EXPECT_EQ(uart.read(UART_IIR), 0x01);
+  uart.write(UART_IER, 0x00, now);
+  uart.write(UART_IER, 0x02, now);  // switched on again while THR is empty
+  EXPECT_EQ(uart.read(UART_IIR), 0x02);
 }
 
 TEST_F(Uart8250Test, ThrEmptyIsRaisedWhenThrEmptiesAndClearedByWritingThr) {
   set_divisor(1);
-  uart.write(IER, 0x02, now);
-  uart.read(IIR);
-  uart.write(THR, 'a', now);  // goes straight on into the shift register: THR is empty again
-  EXPECT_EQ(uart.read(IIR), 0x02);
-  uart.write(THR, 'b', now);  // waits in THR behind 'a'
-  EXPECT_EQ(uart.read(IIR), 0x01);
-  EXPECT_EQ(uart.read(LSR) & 0x60, 0x00);
+  uart.write(UART_IER, 0x02, now);
+  uart.read(UART_IIR);
+  uart.write(UART_THR, 'a', now);  // goes straight on into the shift register: THR is empty again
+  EXPECT_EQ(uart.read(UART_IIR), 0x02);
+  uart.write(UART_THR, 'b', now);  // waits in THR behind 'a'
+  EXPECT_EQ(uart.read(UART_IIR), 0x01);
+  EXPECT_EQ(uart.read(UART_LSR) & 0x60, 0x00);
   run_to(frame_time(115200));
-  EXPECT_EQ(uart.read(LSR) & 0x60, 0x20);  // 'b' shifting: THR empty, transmitter not
-  EXPECT_EQ(uart.read(IIR), 0x02);
+  EXPECT_EQ(uart.read(UART_LSR) & 0x60, 0x20);  // 'b' shifting: THR empty, transmitter not
+  EXPECT_EQ(uart.read(UART_IIR), 0x02);
   run_to(2 * frame_time(115200));
-  EXPECT_EQ(uart.read(LSR) & 0x60, 0x60);
+  EXPECT_EQ(uart.read(UART_LSR) & 0x60, 0x60);
   ASSERT_EQ(peer.received().size(), 2u);
   EXPECT_EQ(peer.received()[1].byte, 'b');
   EXPECT_EQ(peer.received()[1].time, 2 * frame_time(115200));
@@ -74,25 +73,25 @@ TEST_F(Uart8250Test, ThrEmptyIsRaisedWhenThrEmptiesAndClearedByWritingThr) {
 
 TEST_F(Uart8250Test, ReportsCausesInPriorityOrder) {
   set_divisor(1);
-  uart.write(IER, 0x07, now);  // line status, received data, THR empty
+  uart.write(UART_IER, 0x07, now);  // line status, received data, THR empty
   peer.send_at(0, 'x', 115200);
   peer.send_at(0, 'y', 115200);
   run_to(0);
   run_to(2 * frame_time(115200));  // 'y' overran 'x'
-  EXPECT_EQ(uart.read(IIR), 0x06);
-  EXPECT_EQ(uart.read(LSR) & 0x03, 0x03);  // data ready and overrun; reading clears the overrun
-  EXPECT_EQ(uart.read(IIR), 0x04);
-  EXPECT_EQ(uart.read(RBR), 'y');
-  EXPECT_EQ(uart.read(IIR), 0x02);
-  EXPECT_EQ(uart.read(IIR), 0x01);
+  EXPECT_EQ(uart.read(UART_IIR), 0x06);
+  EXPECT_EQ(uart.read(UART_LSR) & 0x03, 0x03);  // data ready and overrun; reading clears the overrun
+  EXPECT_EQ(uart.read(UART_IIR), 0x04);
+  EXPECT_EQ(uart.read(UART_RBR), 'y');
+  EXPECT_EQ(uart.read(UART_IIR), 0x02);
+  EXPECT_EQ(uart.read(UART_IIR), 0x01);
 }
 
 TEST_F(Uart8250Test, InterruptReachesTheBusOnlyWithOut2) {
-  uart.write(IER, 0x02, now);
+  uart.write(UART_IER, 0x02, now);
   EXPECT_FALSE(uart.interrupt_line());
-  uart.write(MCR, 0x03, now);
+  uart.write(UART_MCR, 0x03, now);
   EXPECT_FALSE(uart.interrupt_line());
-  uart.write(MCR, 0x0B, now);
+  uart.write(UART_MCR, 0x0B, now);
   EXPECT_TRUE(uart.interrupt_line());
 }
 
@@ -103,12 +102,12 @@ TEST_F(Uart8250Test, PeerBytesArriveOneFrameAfterAnother) {
   run_to(100);
   EXPECT_EQ(uart.next_event(), 100 + frame_time(9600));
   run_to(100 + frame_time(9600));
-  EXPECT_EQ(uart.read(RBR), 'A');
+  EXPECT_EQ(uart.read(UART_RBR), 'A');
   EXPECT_EQ(uart.next_event(), 100 + 2 * frame_time(9600));
   run_to(100 + 2 * frame_time(9600));
-  EXPECT_EQ(uart.read(LSR) & 0x01, 0x01);
-  EXPECT_EQ(uart.read(RBR), 'B');
-  EXPECT_EQ(uart.read(LSR) & 0x01, 0x00);
+  EXPECT_EQ(uart.read(UART_LSR) & 0x01, 0x01);
+  EXPECT_EQ(uart.read(UART_RBR), 'B');
+  EXPECT_EQ(uart.read(UART_LSR) & 0x01, 0x00);
 }
 
 TEST_F(Uart8250Test, ByteAtAnotherRateArrivesWrong) {
@@ -116,7 +115,7 @@ TEST_F(Uart8250Test, ByteAtAnotherRateArrivesWrong) {
   peer.send_at(0, 'Q', 19200);
   run_to(0);
   run_to(frame_time(19200));
-  EXPECT_EQ(uart.read(RBR), sampled_byte('Q', 19200, 9600));
+  EXPECT_EQ(uart.read(UART_RBR), sampled_byte('Q', 19200, 9600));
   EXPECT_NE(sampled_byte('Q', 19200, 9600), 'Q');
 }
 

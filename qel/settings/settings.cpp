@@ -1,3 +1,3 @@
-#include "qel/control/settings.h"
+#include "qel/settings/settings.h"
 
 Settings settings = default_settings;
