@@ -17,7 +17,8 @@ benchmark::IterationCount RunsFor(int faces, long faceBudget);
 // check done by scanning all triangles once per part, to compare the one-pass check with.
 void RegisterStageBenchmarks(const std::vector<ShapeCase>& cases, long faceBudget);
 
-// Per case, as "process/<kind>/<faces>/brevo", ".../assimp_info" and ".../assimp_info_raw": whole
-// program runs, brevo on the Imagine file and `assimp info` (with its default processing, and with
-// -r, none) on the same mesh as binary PLY.
+// Per case, as "process/<kind>/<faces>/side_by_side": whole program runs, brevo on the Imagine file
+// and `assimp info` (with its default processing, and with -r, none) on the same mesh as binary PLY,
+// taken in turn in every iteration; each program's median and least time, page faults and peak
+// resident memory, and brevo's time over assimp's.
 void RegisterProcessBenchmarks(const std::vector<ShapeCase>& cases, const std::string& assimp, long faceBudget);

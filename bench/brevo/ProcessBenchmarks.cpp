@@ -4,8 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -14,8 +20,14 @@ extern char** environ;
 
 namespace {
 
-// Runs the program with its console on /dev/null and waits for it; true when it exited with 0.
-bool RunProgram(const std::vector<std::string>& arguments) {
+// What one whole-process run cost: wall time and page faults of the child.
+struct ProcessRun {
+    double seconds;
+    long faults;
+};
+
+// Runs the program with its console on /dev/null and waits for it; false unless it exited with 0.
+bool RunProgram(const std::vector<std::string>& arguments, ProcessRun& run) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -25,6 +37,7 @@ bool RunProgram(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -32,23 +45,94 @@ bool RunProgram(const std::vector<std::string>& arguments) {
         return false;
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child) {
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) {
         return false;
     }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.faults = usage.ru_minflt + usage.ru_majflt;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void TimeProgram(benchmark::State& state, const Subject* subject, std::vector<std::string> arguments) {
-    Stopwatch stopwatch(state);
-    for (auto _ : state) {
-        stopwatch.Start();
-        if (!RunProgram(arguments)) {
-            state.SkipWithError(("the run of " + arguments[0] + " failed").c_str());
-            return;
-        }
-        stopwatch.Stop();
+// Peak resident memory of one run in kB, or -1 when it cannot be measured. A child's peak as the
+// kernel reports it to its parent starts from the parent's own peak (the benchmark's, tens of MB), so
+// the program runs under GNU time, a small process whose child starts afresh.
+long PeakKilobytes(const std::vector<std::string>& arguments) {
+    char report[] = "/tmp/brevo-bench-peak-XXXXXX";
+    const int descriptor = mkstemp(report);
+    if (descriptor < 0) {
+        return -1;
     }
-    stopwatch.Report(subject->faces);
+    close(descriptor);
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    ProcessRun run{};
+    long kilobytes = -1;
+    if (RunProgram(timed, run)) {
+        std::ifstream(report) >> kilobytes;
+    }
+    std::remove(report);
+    return kilobytes;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// The runs of one program within a repetition.
+struct ProgramRuns {
+    std::vector<double> seconds;
+    std::vector<double> faults;
+    long peakKilobytes = -1;
+
+    void Add(const ProcessRun& run) {
+        seconds.push_back(run.seconds);
+        faults.push_back(static_cast<double>(run.faults));
+    }
+
+    // Milliseconds of the median and the least run, median page faults, peak memory in MB.
+    void Report(benchmark::State& state, const std::string& name) const {
+        state.counters[name + "_median_ms"] = Median(seconds) * 1e3;
+        state.counters[name + "_min_ms"] = *std::min_element(seconds.begin(), seconds.end()) * 1e3;
+        state.counters[name + "_faults"] = Median(faults);
+        state.counters[name + "_peak_mb"] = static_cast<double>(peakKilobytes) / 1024.0;
+    }
+};
+
+// Each iteration runs brevo, `assimp info` and `assimp info -r` one after the other, so that all
+// three meet the same load on a shared machine; the timed figure is brevo's run. One more run of
+// each, untimed, measures its peak memory.
+void TimeSideBySide(benchmark::State& state, const Subject* subject, std::string assimp) {
+    const std::vector<std::vector<std::string>> commands = {
+        {BREVO_PROGRAM, subject->tddd, subject->output},
+        {assimp, "info", subject->ply},
+        {assimp, "info", subject->ply, "-r"},
+    };
+    const char* const names[] = {"brevo", "assimp", "assimp_raw"};
+    ProgramRuns runs[3];
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            ProcessRun run{};
+            if (!RunProgram(commands[i], run)) {
+                state.SkipWithError(("the run of " + commands[i][0] + " failed").c_str());
+                return;
+            }
+            runs[i].Add(run);
+            if (i == 0) {
+                state.SetIterationTime(run.seconds);
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        runs[i].peakKilobytes = PeakKilobytes(commands[i]);
+        runs[i].Report(state, names[i]);
+    }
+    state.counters["ratio_median"] = Median(runs[0].seconds) / Median(runs[1].seconds);
+    state.counters["ratio_min"] = *std::min_element(runs[0].seconds.begin(), runs[0].seconds.end()) /
+                                  *std::min_element(runs[1].seconds.begin(), runs[1].seconds.end());
+    state.counters["faces"] = subject->faces;
 }
 
 }  // namespace
@@ -56,26 +140,11 @@ void TimeProgram(benchmark::State& state, const Subject* subject, std::vector<st
 void RegisterProcessBenchmarks(const std::vector<ShapeCase>& cases, const std::string& assimp, long faceBudget) {
     for (const ShapeCase& shapeCase : cases) {
         const Subject& subject = SubjectOf(shapeCase);
-        const benchmark::IterationCount runs = RunsFor(subject.faces, faceBudget);
-        const std::string prefix = "process/" + subject.name + "/";
-        benchmark::RegisterBenchmark((prefix + "brevo").c_str(), TimeProgram, &subject,
-                                     std::vector<std::string>{BREVO_PROGRAM, subject.tddd, subject.output})
+        benchmark::RegisterBenchmark(("process/" + subject.name + "/side_by_side").c_str(), TimeSideBySide, &subject,
+                                     assimp)
             ->UseManualTime()
-            ->Iterations(runs)
+            ->Iterations(RunsFor(subject.faces, faceBudget))
             ->ComputeStatistics("min", Least)
             ->Unit(benchmark::kMillisecond);
-        // As a user would load it, with the default processing, and raw.
-        for (const char* mode : {"", "-r"}) {
-            std::vector<std::string> arguments{assimp, "info", subject.ply};
-            if (*mode != '\0') {
-                arguments.push_back(mode);
-            }
-            benchmark::RegisterBenchmark((prefix + (*mode == '\0' ? "assimp_info" : "assimp_info_raw")).c_str(),
-                                         TimeProgram, &subject, arguments)
-                ->UseManualTime()
-                ->Iterations(runs)
-                ->ComputeStatistics("min", Least)
-                ->Unit(benchmark::kMillisecond);
-        }
     }
 }

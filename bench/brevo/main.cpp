@@ -2,29 +2,37 @@
 // objects of each shape from 1 000 faces to the format's limit.
 //
 //   brevo_bench [--assimp=PATH] [--faces=N] [--keep-heap] [Google Benchmark flags]
+//   brevo_bench --shapes-to=DIR
 //
 // With --assimp, the largest object of each shape is also converted by the brevo program and
 // loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
 // often enough to handle N faces in all (default 2 000 000), and at least once. --keep-heap keeps
-// freed memory in the process (see KeepHeap).
+// freed memory in the process (see HeapKeepFreedStorage). --shapes-to writes every object as
+// DIR/<kind>-<faces>.iob and .ply and runs nothing, for comparing builds of brevo on them.
 
 #include "Benchmarks.h"
+#include "BinaryPly.h"
+#include "ImagineObject.h"
 #include "Shapes.h"
 
+#include "FloatingPoint.h"
+#include "Heap.h"
 #include "Text.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cfenv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
+#include <fstream>
+#include <utility>
 
 namespace {
 
 constexpr char assimpFlag[] = "--assimp=";
 constexpr char facesFlag[] = "--faces=";
 constexpr char keepHeapFlag[] = "--keep-heap";
+constexpr char shapesToFlag[] = "--shapes-to=";
 
 // The text behind `flag` when the argument starts with it, else null.
 const char* FlagValue(const char* argument, const char* flag) {
@@ -43,20 +51,28 @@ std::vector<ShapeCase> LargestOfEachKind(const std::vector<ShapeCase>& cases) {
     return largest;
 }
 
-// The allocator keeps freed memory instead of giving it back to the system between runs, as it
-// already does below its trim threshold: every size then runs on memory touched before, and the
-// time per face compares the steps' own work across sizes.
-void KeepHeap() {
-    constexpr int lots = 1 << 30;
-    mallopt(M_TRIM_THRESHOLD, lots);
-    mallopt(M_MMAP_THRESHOLD, lots);
+// 0 when every file was written.
+int WriteShapes(const std::string& directory) {
+    for (const ShapeCase& shapeCase : BenchmarkCases()) {
+        const Shape shape = shapeCase.make();
+        const std::string stem = directory + "/" + shapeCase.kind + "-" + std::to_string(shapeCase.faces);
+        for (const auto& [path, bytes] : {std::pair{stem + ".iob", TdddFile(ImagineListsOf(shape), shapeCase.kind)},
+                                          std::pair{stem + ".ply", BinaryPly(shape)}}) {
+            std::ofstream file(path, std::ios::binary);
+            file << bytes;
+            if (!file.flush()) {
+                std::fprintf(stderr, "brevo_bench: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program sets it: round to nearest, every exception masked.
-    std::fesetenv(FE_DFL_ENV);
+    UseDefaultFloatingPoint();
 
     std::string assimp;
     long faceBudget = 2000000;
@@ -66,8 +82,10 @@ int main(int argc, char** argv) {
             assimp = path;
         } else if (const char* faces = FlagValue(argv[i], facesFlag)) {
             faceBudget = std::strtol(faces, nullptr, 10);
+        } else if (const char* directory = FlagValue(argv[i], shapesToFlag)) {
+            return WriteShapes(directory);
         } else if (std::strcmp(argv[i], keepHeapFlag) == 0) {
-            KeepHeap();
+            HeapKeepFreedStorage();
         } else {
             arguments.push_back(argv[i]);
         }

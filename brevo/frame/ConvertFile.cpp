@@ -4,6 +4,7 @@
 #include "LightWaveWriter.h"
 #include "NewPolyFace.h"
 #include "PolyFace.h"
+#include "SystemError.h"
 #include "Text.h"
 
 #include <cstring>
@@ -35,14 +36,14 @@ int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     case WriteOutcome::Written:
         return 0;
     case WriteOutcome::NotCreated:
-        PrintFileError(outputName, std::strerror(writer.CreateError()));
+        PrintFileError(outputName, SystemErrorText(writer.CreateError()));
         return 1;
     case WriteOutcome::NotWritten:
         // A cut file must not pass for a converted object; one that was there before is left.
         if (writer.created) {
             RemoveFile(outputName);
         }
-        PrintFileError(outputName, std::strerror(writer.WriteError()));
+        PrintFileError(outputName, SystemErrorText(writer.WriteError()));
         return 1;
     case WriteOutcome::Abandoned:
         break;

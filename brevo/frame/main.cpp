@@ -1,8 +1,7 @@
 #include "ConvertFile.h"
+#include "FloatingPoint.h"
 #include "Heap.h"
 #include "Text.h"
-
-#include <cfenv>
 
 namespace {
 
@@ -11,8 +10,7 @@ constexpr int wrongArguments = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Round to nearest with every floating-point exception masked: the results depend on it.
-    std::fesetenv(FE_DFL_ENV);
+    UseDefaultFloatingPoint();
     HeapKeepFreedStorage();
 
     PutLine(StandardError(), "brevo version 1.0");

@@ -2,23 +2,11 @@
 
 #include "Single.h"
 
-#include <cerrno>
-#include <cstring>
+#include "SystemError.h"
 
 namespace {
 
 constexpr std::int32_t formId = IffId("FORM");
-
-// Keeps a byte count within 32 bits whatever a hostile header claims.
-std::int32_t Saturate(std::int64_t value) {
-    if (value > INT32_MAX) {
-        return INT32_MAX;
-    }
-    if (value < INT32_MIN) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
@@ -30,10 +18,6 @@ void IffFile::Fail(const char* message) {
     if (error == nullptr) {
         error = message;
     }
-}
-
-void IffFile::Consume(std::int64_t n) {
-    chunkBytes = Saturate(chunkBytes - n);
 }
 
 std::int64_t IffFile::ReadChunkSize() {
@@ -57,7 +41,7 @@ std::int32_t IffFile::Open(const char* name) {
         Close();
         return 0;
     }
-    chunkBytes = Saturate(ReadChunkSize());
+    chunkBytes = IffSaturate(ReadChunkSize());
     chunkId = ReadLong();
     return chunkId;
 }
@@ -69,7 +53,7 @@ std::int32_t IffFile::EnterChunk() {
     if (!sizes.Push(chunkBytes)) {
         Fail("Out of memory");
     }
-    chunkBytes = Saturate(size);
+    chunkBytes = IffSaturate(size);
     ++level;
     return chunkId;
 }
@@ -101,24 +85,6 @@ void IffFile::SkipRest() {
     Skip(chunkBytes);
 }
 
-std::int32_t IffFile::ReadByte() {
-    Consume(1);
-    readPosition += 1;
-    return ::ReadByte(file);
-}
-
-std::int32_t IffFile::ReadWord() {
-    Consume(2);
-    readPosition += 2;
-    return ::ReadWord(file);
-}
-
-std::int32_t IffFile::ReadLong() {
-    Consume(4);
-    readPosition += 4;
-    return static_cast<std::int32_t>(::ReadLong(file));
-}
-
 std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
     Consume(n);
     readPosition += n;
@@ -139,10 +105,10 @@ void IffFile::Close() {
 std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
     Close();
     // Exclusive first, so that a failed conversion knows whether the file is its own to remove.
-    errno = 0;
+    ClearSystemError();
     file = OpenFile(name, "w+xb");
     created = file != nullptr;
-    if (file == nullptr && errno == EEXIST) {
+    if (file == nullptr && IsAlreadyThere(LastSystemError())) {
         file = OpenFile(name, "w+b");
     }
     error = nullptr;
@@ -177,7 +143,7 @@ void IffFile::EndChunk() {
     CheckWrite(SeekFile(file, -(length + 4), 1) == 0);
     CheckWrite(::WriteLong(file, static_cast<std::uint32_t>(length)) == 0);
     CheckWrite(SeekFile(file, length, 1) == 0);
-    chunkBytes = Saturate(static_cast<std::int64_t>(sizes.Pop()) + length);
+    chunkBytes = IffSaturate(static_cast<std::int64_t>(sizes.Pop()) + length);
     --level;
 }
 
@@ -187,25 +153,8 @@ void IffFile::Pad() {
     }
 }
 
-void IffFile::WriteByte(std::int32_t value) {
-    CheckWrite(::WriteByte(file, value) >= 0);
-    Consume(-1);
-}
-
-void IffFile::WriteWord(std::uint32_t value) {
-    CheckWrite(::WriteWord(file, value) == 0);
-    Consume(-2);
-}
-
-void IffFile::WriteLong(std::uint32_t value) {
-    CheckWrite(::WriteLong(file, value) == 0);
-    Consume(-4);
-}
-
 void IffFile::WriteFloat(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteLong(bits);
+    WriteLong(SingleBits(value));
 }
 
 void IffFile::WriteBlock(const void* buffer, std::int32_t n) {
@@ -225,8 +174,6 @@ void IffFile::Finish() {
     file = nullptr;
 }
 
-void IffFile::CheckWrite(bool succeeded) {
-    if (!succeeded && writeError == 0) {
-        writeError = errno != 0 ? errno : EIO;
-    }
+void IffFile::NoteWriteFailure() {
+    writeError = LastSystemError() != 0 ? LastSystemError() : ShortWriteError();
 }

@@ -22,6 +22,17 @@ constexpr std::int32_t IffId(const char (&id)[5]) {
                                      static_cast<std::uint32_t>(static_cast<unsigned char>(id[3])));
 }
 
+// Keeps a byte count within 32 bits whatever a hostile header claims.
+inline std::int32_t IffSaturate(std::int64_t value) {
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 class IffFile : public HeapObject {
 public:
     IffFile() = default;
@@ -47,9 +58,22 @@ public:
     void Skip(std::int32_t n);
     // Skip(chunkBytes): to the current chunk's end, backwards too after reading past it.
     void SkipRest();
-    std::int32_t ReadByte();   // 0 to 255, or -1 at the end of the file
-    std::int32_t ReadWord();   // 0 to 65535, big-endian
-    std::int32_t ReadLong();   // big-endian
+    // Inline, as the byte routines below them: an object is read a field at a time.
+    std::int32_t ReadByte() {  // 0 to 255, or -1 at the end of the file
+        Consume(1);
+        readPosition += 1;
+        return ::ReadByte(file);
+    }
+    std::int32_t ReadWord() {  // 0 to 65535, big-endian
+        Consume(2);
+        readPosition += 2;
+        return ::ReadWord(file);
+    }
+    std::int32_t ReadLong() {  // big-endian
+        Consume(4);
+        readPosition += 4;
+        return static_cast<std::int32_t>(::ReadLong(file));
+    }
     std::int32_t ReadBlock(void* buffer, std::int32_t n);  // bytes actually read; n is consumed
     float ReadFract();         // signed 16.16 fixed point, rounded to float
     // Closes the file if it is open.
@@ -65,9 +89,18 @@ public:
     void EndChunk();
     // One zero byte when chunkBytes is odd.
     void Pad();
-    void WriteByte(std::int32_t value);
-    void WriteWord(std::uint32_t value);   // low 16 bits, big-endian
-    void WriteLong(std::uint32_t value);   // big-endian
+    void WriteByte(std::int32_t value) {
+        CheckWrite(::WriteByte(file, value) >= 0);
+        Consume(-1);
+    }
+    void WriteWord(std::uint32_t value) {  // low 16 bits, big-endian
+        CheckWrite(::WriteWord(file, value) == 0);
+        Consume(-2);
+    }
+    void WriteLong(std::uint32_t value) {  // big-endian
+        CheckWrite(::WriteLong(file, value) == 0);
+        Consume(-4);
+    }
     void WriteFloat(float value);          // its IEEE 754 bits, big-endian
     void WriteBlock(const void* buffer, std::int32_t n);
     // Pads, patches the FORM size, writes out what is buffered and closes the file.
@@ -84,9 +117,14 @@ public:
     bool created = false;          // writing: Create made a new file rather than truncating one
 
 private:
-    void Consume(std::int64_t n);
+    void Consume(std::int64_t n) { chunkBytes = IffSaturate(chunkBytes - n); }
     // Keeps the reason of the first failure of a write, seek, flush or close (-1 or a short count).
-    void CheckWrite(bool succeeded);
+    void CheckWrite(bool succeeded) {
+        if (!succeeded && writeError == 0) {
+            NoteWriteFailure();
+        }
+    }
+    void NoteWriteFailure();
     // Reading: bytes consumed since the start of the file, those read past its end included.
     std::int64_t readPosition = 0;
     // The header's size rounded up to even, as an unsigned 32-bit number.

@@ -3,7 +3,6 @@
 #include "Axis.h"
 #include "Text.h"
 
-#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -273,6 +272,6 @@ void ImagineLoader::CheckIndices(const Object& object) {
 }
 
 void ImagineLoader::FailIndex(const char* format, long item, long index, long count) {
-    std::snprintf(failureText, sizeof failureText, format, item, index, count);
+    FormatText(failureText, sizeof failureText, format, item, index, count);
     Fail(failureText);
 }

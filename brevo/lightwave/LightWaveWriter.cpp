@@ -1,16 +1,14 @@
 #include "LightWaveWriter.h"
 
 #include "PrepareObject.h"
+#include "SystemError.h"
 #include "Text.h"
-
-#include <cerrno>
-#include <cstring>
 
 LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix)
     : prefix(prefix) {
-    errno = 0;
+    ClearSystemError();
     if (Create(outputName, IffId("LWOB")) == 0) {
-        createError = errno;
+        createError = LastSystemError();
         outcome = WriteOutcome::NotCreated;
         return;
     }
@@ -87,13 +85,13 @@ void LightWaveWriter::WritePolygons(PolyFace* object) {
         if (triangle.quad != nullptr) {
             const PolyQuad& quad = *triangle.quad;
             WriteWord(4);
-            for (const PolyVertex* corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
-                WriteWord(static_cast<std::uint32_t>(corner->index));
+            for (const std::int32_t corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
+                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
             }
         } else {
             WriteWord(3);
-            for (const PolyVertex* corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
-                WriteWord(static_cast<std::uint32_t>(corner->index));
+            for (const std::int32_t corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
+                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
             }
         }
         WriteWord(surface);

@@ -21,12 +21,13 @@ const char* PolyFace::AlignNormals() {
     ClearEdgeMarks();
     ClearTriangleMarks();
 
+    // Every walk ends with the stack empty, so one stack serves all seeds.
+    Stack<PolyTriangle*> stack;
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         PolyTriangle& seed = triangles[i];
         if (seed.mark != 0) {
             continue;
         }
-        Stack<PolyTriangle*> stack;
         if (!stack.Push(&seed)) {
             return OutOfMemoryMessage;
         }
@@ -35,17 +36,17 @@ const char* PolyFace::AlignNormals() {
             PolyTriangle* reacher = stack.Pop();
             reacher->mark = 1;
             reacher->part = part;
-            const Neighbours neighbours = reacher->UnvisitedNeighbours();
-            PolyVertex* const corners[3] = {reacher->vert0, reacher->vert1, reacher->vert2};
+            const Neighbours neighbours = reacher->UnvisitedNeighbours(*this);
+            const std::int32_t corners[3] = {reacher->vert0, reacher->vert1, reacher->vert2};
             for (int side = 0; side < 3; ++side) {
                 PolyTriangle* neighbour = neighbours[side];
                 if (neighbour == nullptr) {
                     continue;
                 }
-                PolyVertex* from = corners[side];
-                PolyVertex* to = corners[(side + 1) % 3];
-                PolyVertex* apex = neighbour->ThirdVertex(from, to);
-                if (apex == nullptr) {
+                const std::int32_t from = corners[side];
+                const std::int32_t to = corners[(side + 1) % 3];
+                const std::int32_t apex = neighbour->ThirdVertex(from, to);
+                if (apex == NoRecord) {
                     return DegenerateAcrossSide[side];
                 }
                 neighbour->vert0 = apex;

@@ -29,10 +29,10 @@ const char* PolyFace::BuildTopology() {
         edge.index = i;
         edge.mark = 0;
         edge.faceCount = 0;
-        edge.vert0 = &vertices[source.point0];
-        edge.vert1 = &vertices[source.point1];
-        edge.face0 = nullptr;
-        edge.face1 = nullptr;
+        edge.vert0 = source.point0;
+        edge.vert1 = source.point1;
+        edge.face0 = NoRecord;
+        edge.face1 = NoRecord;
     }
     edgeList.Release();
 
@@ -45,21 +45,21 @@ const char* PolyFace::BuildTopology() {
         triangle.index = i;
         triangle.mark = 0;
         triangle.part = 0;
-        triangle.edge0 = &edges[face.edge0];
-        triangle.edge1 = &edges[face.edge1];
-        triangle.edge2 = &edges[face.edge2];
-        triangle.vert0 = triangle.edge0->vert0;
-        triangle.vert1 = triangle.edge0->vert1;
-        triangle.vert2 = triangle.edge1->vert1;
+        triangle.edge0 = face.edge0;
+        triangle.edge1 = face.edge1;
+        triangle.edge2 = face.edge2;
+        triangle.vert0 = edges[face.edge0].vert0;
+        triangle.vert1 = edges[face.edge0].vert1;
+        triangle.vert2 = edges[face.edge1].vert1;
         triangle.quad = nullptr;
     }
     faceList.Release();
 
     for (std::int32_t i = 0; i < triangles.count; ++i) {
-        PolyTriangle& triangle = triangles[i];
-        triangle.edge0->AttachFace(&triangle);
-        triangle.edge1->AttachFace(&triangle);
-        triangle.edge2->AttachFace(&triangle);
+        const PolyTriangle& triangle = triangles[i];
+        edges[triangle.edge0].AttachFace(i);
+        edges[triangle.edge1].AttachFace(i);
+        edges[triangle.edge2].AttachFace(i);
     }
     return nullptr;
 }

@@ -5,10 +5,10 @@
 namespace {
 
 // Adds the folds across the triangle's three sides to a part's sum, stored as a single each time.
-void AddFolds(const PolyTriangle& triangle, float& sum) {
-    const float folds[3] = {BendAcrossEdge(triangle, triangle.vert0, triangle.vert1),
-                            BendAcrossEdge(triangle, triangle.vert1, triangle.vert2),
-                            BendAcrossEdge(triangle, triangle.vert2, triangle.vert0)};
+void AddFolds(const PolyFace& mesh, const PolyTriangle& triangle, float& sum) {
+    const float folds[3] = {BendAcrossEdge(mesh, triangle, triangle.vert0, triangle.vert1),
+                            BendAcrossEdge(mesh, triangle, triangle.vert1, triangle.vert2),
+                            BendAcrossEdge(mesh, triangle, triangle.vert2, triangle.vert0)};
     for (float fold : folds) {
         sum = AsSingle(static_cast<double>(sum) + fold);
     }
@@ -20,7 +20,7 @@ bool KeepsOrientation(float sum) {
 }
 
 // True when the triangle runs from a to b along one of its sides, in its current winding.
-bool Runs(const PolyTriangle& triangle, const PolyVertex* a, const PolyVertex* b) {
+bool Runs(const PolyTriangle& triangle, std::int32_t a, std::int32_t b) {
     return (triangle.vert0 == a && triangle.vert1 == b) || (triangle.vert1 == a && triangle.vert2 == b) ||
            (triangle.vert2 == a && triangle.vert0 == b);
 }
@@ -34,40 +34,50 @@ int Sense(const PolyTriangle& triangle, const PolyEdge& edge) {
 }
 
 // The edge joins two different triangles of part p that run it in opposite senses.
-bool JoinsOppositely(const PolyEdge& edge, std::int32_t p) {
-    if (edge.faceCount != 2 || edge.face0 == edge.face1 || edge.face0->part != p || edge.face1->part != p) {
+bool JoinsOppositely(const PolyFace& mesh, std::int32_t edgeIndex, std::int32_t p) {
+    const PolyEdge& edge = mesh.edges[edgeIndex];
+    if (edge.faceCount != 2 || edge.face0 == edge.face1) {
         return false;
     }
-    const int first = Sense(*edge.face0, edge);
-    return first != 0 && first == -Sense(*edge.face1, edge);
+    const PolyTriangle& first = mesh.triangles[edge.face0];
+    const PolyTriangle& second = mesh.triangles[edge.face1];
+    if (first.part != p || second.part != p) {
+        return false;
+    }
+    const int sense = Sense(first, edge);
+    return sense != 0 && sense == -Sense(second, edge);
 }
 
 // What the triangles of one part, taken in index order, tell of its shape: whether it is closed
 // and consistently wound, and its signed volume, summed in double from the first triangle's vert0.
 class PartShape {
 public:
-    explicit PartShape(std::int32_t part) : part(part) {}
+    PartShape(const PolyFace& mesh, std::int32_t part) : mesh(mesh), part(part) {}
 
     void Add(const PolyTriangle& t) {
         if (!closed) {
             return;  // the volume can decide nothing any more
         }
         if (origin == nullptr) {
-            origin = t.vert0;
+            origin = &mesh.vertices[t.vert0];
         }
-        closed = JoinsOppositely(*t.edge0, part) && JoinsOppositely(*t.edge1, part) && JoinsOppositely(*t.edge2, part);
+        closed = JoinsOppositely(mesh, t.edge0, part) && JoinsOppositely(mesh, t.edge1, part) &&
+                 JoinsOppositely(mesh, t.edge2, part);
         if (!closed) {
             return;
         }
-        const double ax = static_cast<double>(t.vert0->x) - origin->x;
-        const double ay = static_cast<double>(t.vert0->y) - origin->y;
-        const double az = static_cast<double>(t.vert0->z) - origin->z;
-        const double bx = static_cast<double>(t.vert1->x) - origin->x;
-        const double by = static_cast<double>(t.vert1->y) - origin->y;
-        const double bz = static_cast<double>(t.vert1->z) - origin->z;
-        const double cx = static_cast<double>(t.vert2->x) - origin->x;
-        const double cy = static_cast<double>(t.vert2->y) - origin->y;
-        const double cz = static_cast<double>(t.vert2->z) - origin->z;
+        const PolyVertex& v0 = mesh.vertices[t.vert0];
+        const PolyVertex& v1 = mesh.vertices[t.vert1];
+        const PolyVertex& v2 = mesh.vertices[t.vert2];
+        const double ax = static_cast<double>(v0.x) - origin->x;
+        const double ay = static_cast<double>(v0.y) - origin->y;
+        const double az = static_cast<double>(v0.z) - origin->z;
+        const double bx = static_cast<double>(v1.x) - origin->x;
+        const double by = static_cast<double>(v1.y) - origin->y;
+        const double bz = static_cast<double>(v1.z) - origin->z;
+        const double cx = static_cast<double>(v2.x) - origin->x;
+        const double cy = static_cast<double>(v2.y) - origin->y;
+        const double cz = static_cast<double>(v2.z) - origin->z;
         volume = volume + (ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx));
     }
 
@@ -78,6 +88,7 @@ public:
     bool KeepsOrientation() const { return volume < 0.0; }
 
 private:
+    const PolyFace& mesh;
     std::int32_t part;
     const PolyVertex* origin = nullptr;
     bool closed = true;
@@ -87,19 +98,19 @@ private:
 // Part p's decision from its triangles in index order, which `visitPart` hands to the function it
 // is given: by the signed volume where that settles it, else by the sum of the folds.
 template <typename VisitPart>
-bool PartKeepsOrientation(std::int32_t p, VisitPart visitPart) {
-    PartShape shape(p);
+bool PartKeepsOrientation(const PolyFace& mesh, std::int32_t p, VisitPart visitPart) {
+    PartShape shape(mesh, p);
     visitPart([&shape](const PolyTriangle& t) { shape.Add(t); });
     if (shape.DecidedByVolume()) {
         return shape.KeepsOrientation();
     }
     float sum = 0.0f;
-    visitPart([&sum](const PolyTriangle& t) { AddFolds(t, sum); });
+    visitPart([&mesh, &sum](const PolyTriangle& t) { AddFolds(mesh, t, sum); });
     return KeepsOrientation(sum);
 }
 
 void Reverse(PolyTriangle& triangle) {
-    PolyVertex* first = triangle.vert0;
+    const std::int32_t first = triangle.vert0;
     triangle.vert0 = triangle.vert2;
     triangle.vert2 = first;
     triangle.normal = Vector{-triangle.normal.x, -triangle.normal.y, -triangle.normal.z};
@@ -150,30 +161,34 @@ private:
 
 }  // namespace
 
-Vector ApexOffset(const PolyEdge& edge, const PolyTriangle& neighbour) {
-    const PolyVertex* apex = neighbour.ThirdVertex(edge.vert0, edge.vert1);
-    if (apex == nullptr) {
+Vector ApexOffset(const PolyFace& mesh, const PolyEdge& edge, const PolyTriangle& neighbour) {
+    const std::int32_t apex = neighbour.ThirdVertex(edge.vert0, edge.vert1);
+    if (apex == NoRecord) {
         return Vector{0.0f, 0.0f, 0.0f};
     }
-    const Vector along = Unit(*edge.vert1 - *edge.vert0);
-    const Vector toApex = *apex - *edge.vert0;
+    const Vector along = Unit(mesh.vertices[edge.vert1] - mesh.vertices[edge.vert0]);
+    const Vector toApex = mesh.vertices[apex] - mesh.vertices[edge.vert0];
     return Cross(Cross(along, toApex), along);
 }
 
-float BendAcrossEdge(const PolyTriangle& triangle, const PolyVertex* a, const PolyVertex* b) {
-    const PolyEdge* edge = triangle.FindEdge(a, b);
+float BendAcrossEdge(const PolyFace& mesh, const PolyTriangle& triangle, std::int32_t a, std::int32_t b) {
+    const PolyEdge* edge = triangle.FindEdge(mesh, a, b);
     if (edge == nullptr) {
         return 0.0f;
     }
-    const PolyTriangle* neighbour = edge->OtherFace(&triangle);
-    if (neighbour == nullptr || neighbour->ThirdVertex(edge->vert0, edge->vert1) == nullptr) {
+    const std::int32_t other = edge->OtherFace(mesh.PositionOf(triangle));
+    if (other == NoRecord) {
         return 0.0f;
     }
-    return Dot(triangle.normal, ApexOffset(*edge, *neighbour));
+    const PolyTriangle& neighbour = mesh.triangles[other];
+    if (neighbour.ThirdVertex(edge->vert0, edge->vert1) == NoRecord) {
+        return 0.0f;
+    }
+    return Dot(triangle.normal, ApexOffset(mesh, *edge, neighbour));
 }
 
 bool PolyFace::CheckPartDirection(std::int32_t p) const {
-    return PartKeepsOrientation(p, [this, p](auto&& visit) {
+    return PartKeepsOrientation(*this, p, [this, p](auto&& visit) {
         for (std::int32_t i = 0; i < triangles.count; ++i) {
             if (triangles[i].part == p) {
                 visit(triangles[i]);
@@ -206,7 +221,7 @@ void PolyFace::CheckDirections() {
         return;
     }
     for (std::int32_t p = 0; p < partCount; ++p) {
-        const bool keeps = PartKeepsOrientation(p, [&groups, p](auto&& visit) {
+        const bool keeps = PartKeepsOrientation(*this, p, [&groups, p](auto&& visit) {
             for (PolyTriangle* const* t = groups.Begin(p); t != groups.End(p); ++t) {
                 visit(**t);
             }

@@ -24,18 +24,19 @@ MergeOutcome PolyFace::MergeFace() {
     ClearEdgeMarks();
     ClearTriangleMarks();
 
+    // Every walk ends with the stack empty, so one stack serves all seeds.
+    Stack<PolyTriangle*> stack;
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         if (triangles[i].mark != 0) {
             continue;
         }
-        Stack<PolyTriangle*> stack;
         if (!stack.Push(&triangles[i])) {
             outcome.error = OutOfMemoryMessage;
             return outcome;
         }
         while (!stack.IsEmpty()) {
             PolyTriangle* triangle = stack.Pop();
-            const Neighbours neighbours = triangle->UnvisitedNeighbours();
+            const Neighbours neighbours = triangle->UnvisitedNeighbours(*this);
             int candidates = 0;
             int side = -1;
             for (int k = 0; k < 3; ++k) {
@@ -54,9 +55,9 @@ MergeOutcome PolyFace::MergeFace() {
                 // The quad starts opposite the shared side, follows the triangle's winding and takes
                 // the neighbour's apex between the two vertices of the shared side.
                 PolyTriangle* absorbed = neighbours[side];
-                PolyVertex* from = triangle->Vertex(side);
-                PolyVertex* to = triangle->Vertex((side + 1) % 3);
-                PolyVertex* opposite = triangle->Vertex((side + 2) % 3);
+                const std::int32_t from = triangle->Vertex(side);
+                const std::int32_t to = triangle->Vertex((side + 1) % 3);
+                const std::int32_t opposite = triangle->Vertex((side + 2) % 3);
                 triangle->quad = new PolyQuad(opposite, from, absorbed->ThirdVertex(from, to), to);
                 if (triangle->quad == nullptr) {
                     outcome.error = OutOfMemoryMessage;

@@ -1,6 +1,6 @@
 #include "PolyEdge.h"
 
-void PolyEdge::AttachFace(PolyTriangle* triangle) {
+void PolyEdge::AttachFace(std::int32_t triangle) {
     if (faceCount == 0) {
         face0 = triangle;
     } else if (faceCount == 1) {
@@ -9,12 +9,12 @@ void PolyEdge::AttachFace(PolyTriangle* triangle) {
     ++faceCount;
 }
 
-PolyTriangle* PolyEdge::OtherFace(const PolyTriangle* triangle) const {
+std::int32_t PolyEdge::OtherFace(std::int32_t triangle) const {
     if (face0 == triangle) {
         return face1;
     }
     if (face1 == triangle) {
         return face0;
     }
-    return nullptr;
+    return NoRecord;
 }

@@ -64,6 +64,11 @@ public:
     // "Merged %ld faces,%ld were ambigous\n" (not on failure).
     MergeOutcome MergeFace();
 
+    // The triangle's position in `triangles`, which its `index` stops telling once it is merged.
+    std::int32_t PositionOf(const PolyTriangle& triangle) const {
+        return static_cast<std::int32_t>(&triangle - triangles.items);
+    }
+
     void ClearVertexMarks();
     void ClearEdgeMarks();
     void ClearTriangleMarks();
@@ -78,8 +83,8 @@ public:
 // The signed fold of the neighbour across the triangle's side a-b, seen from the triangle's normal:
 // positive when the neighbour bends towards the side the normal points to. 0 without a neighbour
 // or when the neighbour has no apex.
-float BendAcrossEdge(const PolyTriangle& triangle, const PolyVertex* a, const PolyVertex* b);
+float BendAcrossEdge(const PolyFace& mesh, const PolyTriangle& triangle, std::int32_t a, std::int32_t b);
 
 // The apex of `neighbour` seen from `edge`: its offset from the edge line, at right angles to the
 // edge. Zero when the neighbour has no apex or the edge has no length.
-Vector ApexOffset(const PolyEdge& edge, const PolyTriangle& neighbour);
+Vector ApexOffset(const PolyFace& mesh, const PolyEdge& edge, const PolyTriangle& neighbour);

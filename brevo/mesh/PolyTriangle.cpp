@@ -1,45 +1,51 @@
 #include "PolyTriangle.h"
 
+#include "PolyFace.h"
+
 namespace {
 
-bool Joins(const PolyEdge* edge, const PolyVertex* a, const PolyVertex* b) {
-    return (edge->vert0 == a && edge->vert1 == b) || (edge->vert0 == b && edge->vert1 == a);
+bool Joins(const PolyEdge& edge, std::int32_t a, std::int32_t b) {
+    return (edge.vert0 == a && edge.vert1 == b) || (edge.vert0 == b && edge.vert1 == a);
 }
 
 }  // namespace
 
-PolyEdge* PolyTriangle::FindEdge(const PolyVertex* a, const PolyVertex* b) const {
-    for (PolyEdge* edge : {edge0, edge1, edge2}) {
-        if (Joins(edge, a, b)) {
-            return edge;
+PolyEdge* PolyTriangle::FindEdge(const PolyFace& mesh, std::int32_t a, std::int32_t b) const {
+    for (std::int32_t edge : {edge0, edge1, edge2}) {
+        if (Joins(mesh.edges[edge], a, b)) {
+            return &mesh.edges[edge];
         }
     }
     return nullptr;
 }
 
-PolyVertex* PolyTriangle::ThirdVertex(const PolyVertex* a, const PolyVertex* b) const {
-    for (PolyVertex* vertex : {vert0, vert1, vert2}) {
+std::int32_t PolyTriangle::ThirdVertex(std::int32_t a, std::int32_t b) const {
+    for (std::int32_t vertex : {vert0, vert1, vert2}) {
         if (vertex != a && vertex != b) {
             return vertex;
         }
     }
-    return nullptr;
+    return NoRecord;
 }
 
-Neighbours PolyTriangle::FindNeighbours() const {
-    const PolyEdge* sides[3] = {FindEdge(vert0, vert1), FindEdge(vert1, vert2), FindEdge(vert2, vert0)};
+Neighbours PolyTriangle::FindNeighbours(const PolyFace& mesh) const {
+    const PolyEdge* sides[3] = {FindEdge(mesh, vert0, vert1), FindEdge(mesh, vert1, vert2),
+                                FindEdge(mesh, vert2, vert0)};
     Neighbours neighbours{nullptr, nullptr, nullptr};
     if (sides[0] == nullptr || sides[1] == nullptr || sides[2] == nullptr) {
         return neighbours;
     }
+    // By position, not by `index`, which a merged triangle no longer holds.
+    const std::int32_t self = mesh.PositionOf(*this);
     for (int i = 0; i < 3; ++i) {
-        neighbours[i] = sides[i]->OtherFace(this);
+        const std::int32_t other = sides[i]->OtherFace(self);
+        neighbours[i] = other == NoRecord ? nullptr : &mesh.triangles[other];
     }
     return neighbours;
 }
 
-Neighbours PolyTriangle::UnvisitedNeighbours() const {
-    Neighbours neighbours = FindNeighbours();
+Neighbours PolyTriangle::UnvisitedNeighbours(const PolyFace& mesh) const {
+    Neighbours neighbours = FindNeighbours(mesh);
     for (PolyTriangle*& neighbour : neighbours) {
         if (neighbour != nullptr && neighbour->mark != 0) {
             neighbour = nullptr;

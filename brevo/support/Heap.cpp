@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -28,18 +29,27 @@ void Release(void* block) {
 #else
 
 // A conversion allocates and frees its records by the hundred thousand, and the C library's
-// allocator spends more on its bookkeeping than the records cost to fill. So small blocks are cut
-// from slabs kept for the whole run and, once freed, wait on a free list of their size for the next
-// block of that size; every block is still its own and never moves. brevo is single-threaded.
+// allocator spends more on its bookkeeping than the records cost to fill; the kernel's handing out
+// of fresh 4 KiB pages costs more still. So storage comes from one arena of address space that asks
+// for transparent huge pages (one fault for 2 MiB), where the system allows it. Small blocks are cut
+// from slabs and, once freed, wait on a free list of their size; large blocks are cut from the
+// arena and, once freed, join their free neighbours for reuse. Every block is still its own and
+// never moves; when the arena cannot be had or is full, blocks come from the C library as before.
+// brevo is single-threaded.
 //
-// Each block follows an 8-byte tag: its size class, or 0 for a large block that is the C library's
-// own. Block strides are multiples of 16 and every tag sits 8 bytes past a 16-byte boundary, so
-// blocks are aligned as malloc's are.
+// Each block follows an 8-byte tag: its size class, arenaBlock for a large block of the arena (its
+// length 8 bytes before the tag), or 0 for a block that is the C library's own. Block strides are
+// multiples of 16 and every tag sits 8 bytes past a 16-byte boundary, so blocks are aligned as
+// malloc's are.
 constexpr std::size_t alignment = 16;
 constexpr std::size_t tagBytes = 8;
 constexpr std::size_t largestStride = 256;  // blocks up to 248 bytes come from the slabs
 constexpr std::size_t slabBytes = 64 * 1024;
 constexpr std::uint64_t ownBlock = 0;
+constexpr std::uint64_t arenaBlock = UINT64_MAX;
+constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+// Address space only: pages cost nothing until touched.
+constexpr std::size_t arenaBytes = std::size_t{1} << 30;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -48,6 +58,84 @@ struct FreeBlock {
 FreeBlock* freeLists[largestStride / alignment + 1];  // by size class, the stride / 16
 char* slabNext = nullptr;                             // the tag of the next block cut
 char* slabEnd = nullptr;
+
+// A free stretch of the arena; the list is in address order and no two stretches touch.
+struct FreeStretch {
+    std::size_t bytes;
+    FreeStretch* next;
+};
+
+char* arenaNext = nullptr;  // the arena's untouched rest runs from here to arenaEnd
+char* arenaEnd = nullptr;
+bool arenaTried = false;
+FreeStretch* freeStretches = nullptr;
+
+void MakeArena() {
+    arenaTried = true;
+    void* mapped = mmap(nullptr, arenaBytes + hugePageBytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return;
+    }
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(mapped);
+    char* aligned = static_cast<char*>(mapped) + ((hugePageBytes - address % hugePageBytes) % hugePageBytes);
+    // Where the system does not offer huge pages this fails, and the arena simply has small ones.
+    madvise(aligned, arenaBytes, MADV_HUGEPAGE);
+    arenaNext = aligned;
+    arenaEnd = aligned + arenaBytes;
+}
+
+// `bytes` (a multiple of 16) of the arena: the first free stretch that holds them, else the rest.
+// Stretches are multiples of 16 too, so what a stretch has left is either nothing or a stretch.
+char* TakeFromArena(std::size_t bytes) {
+    if (!arenaTried) {
+        MakeArena();
+    }
+    for (FreeStretch** link = &freeStretches; *link != nullptr; link = &(*link)->next) {
+        FreeStretch* stretch = *link;
+        if (stretch->bytes < bytes) {
+            continue;
+        }
+        if (stretch->bytes == bytes) {
+            *link = stretch->next;
+        } else {
+            *link = new (reinterpret_cast<char*>(stretch) + bytes) FreeStretch{stretch->bytes - bytes, stretch->next};
+        }
+        return reinterpret_cast<char*>(stretch);
+    }
+    if (static_cast<std::size_t>(arenaEnd - arenaNext) < bytes) {
+        return nullptr;
+    }
+    char* taken = arenaNext;
+    arenaNext += bytes;
+    return taken;
+}
+
+// Puts a stretch back, joined with the free stretches on either side, or with the untouched rest.
+void ReturnToArena(char* start, std::size_t bytes) {
+    FreeStretch** link = &freeStretches;  // ends at the link to the first stretch behind `start`
+    FreeStretch** linkBefore = nullptr;
+    while (*link != nullptr && reinterpret_cast<char*>(*link) < start) {
+        linkBefore = link;
+        link = &(*link)->next;
+    }
+    FreeStretch* after = *link;
+    if (after != nullptr && start + bytes == reinterpret_cast<char*>(after)) {
+        bytes += after->bytes;
+        after = after->next;
+    }
+    if (linkBefore != nullptr && reinterpret_cast<char*>(*linkBefore) + (*linkBefore)->bytes == start) {
+        start = reinterpret_cast<char*>(*linkBefore);
+        bytes += (*linkBefore)->bytes;
+        link = linkBefore;
+    }
+    if (start + bytes == arenaNext) {
+        arenaNext = start;  // no stretch lies behind the untouched rest, so `after` is none
+        *link = after;
+        return;
+    }
+    *link = new (start) FreeStretch{bytes, after};
+}
 
 void* Tagged(char* tag, std::uint64_t sizeClass) {
     new (tag) std::uint64_t(sizeClass);
@@ -58,17 +146,30 @@ std::uint64_t TagOf(void* block) {
     return *reinterpret_cast<std::uint64_t*>(static_cast<char*>(block) - tagBytes);
 }
 
-void* ObtainOwnBlock(std::size_t size) {
-    if (size > SIZE_MAX - alignment) {
+// A block with two 8-byte words before it: its stretch's length, then the tag.
+void* ObtainLargeBlock(std::size_t size) {
+    if (size > SIZE_MAX - 2 * alignment) {
         return nullptr;
+    }
+    const std::size_t bytes = (size + alignment + alignment - 1) / alignment * alignment;
+    if (char* stretch = TakeFromArena(bytes)) {
+        new (stretch) std::uint64_t(bytes);
+        return Tagged(stretch + tagBytes, arenaBlock);
     }
     char* base = static_cast<char*>(std::malloc(size + alignment));
     return base == nullptr ? nullptr : Tagged(base + tagBytes, ownBlock);
 }
 
+char* ObtainSlab() {
+    if (char* slab = TakeFromArena(slabBytes)) {
+        return slab;
+    }
+    return static_cast<char*>(std::malloc(slabBytes));
+}
+
 void* Obtain(std::size_t size) {
     if (size > largestStride - tagBytes) {
-        return ObtainOwnBlock(size);
+        return ObtainLargeBlock(size);
     }
     const std::size_t stride = (size + tagBytes + alignment - 1) / alignment * alignment;
     const std::size_t sizeClass = stride / alignment;
@@ -77,7 +178,7 @@ void* Obtain(std::size_t size) {
         return reused;
     }
     if (static_cast<std::size_t>(slabEnd - slabNext) < stride) {
-        char* slab = static_cast<char*>(std::malloc(slabBytes));
+        char* slab = ObtainSlab();
         if (slab == nullptr) {
             return nullptr;
         }
@@ -93,6 +194,11 @@ void Release(void* block) {
     const std::uint64_t sizeClass = TagOf(block);
     if (sizeClass == ownBlock) {
         std::free(static_cast<char*>(block) - alignment);
+        return;
+    }
+    if (sizeClass == arenaBlock) {
+        char* stretch = static_cast<char*>(block) - alignment;
+        ReturnToArena(stretch, *reinterpret_cast<std::uint64_t*>(stretch));
         return;
     }
     freeLists[sizeClass] = new (block) FreeBlock{freeLists[sizeClass]};

@@ -1,6 +1,7 @@
 #pragma once
-// Owning array of individually allocated records: records never move, so other records may point
-// at them for the array's whole life.
+// Owning array of records kept side by side in one heap block: the block is made once and never
+// moves, so other records may point at them for the array's whole life, and a conversion's hundred
+// thousand records cost one allocation each array instead of one each record.
 
 #include "Heap.h"
 
@@ -24,36 +25,30 @@ public:
         if (n <= 0) {
             return true;
         }
-        items = static_cast<T**>(HeapAllocate(static_cast<std::size_t>(n) * sizeof(T*)));
-        if (items == nullptr) {
+        void* block = HeapAllocate(static_cast<std::size_t>(n) * sizeof(T));
+        if (block == nullptr) {
             return false;
         }
-        count = n;
+        items = static_cast<T*>(block);
         for (std::int32_t i = 0; i < n; ++i) {
-            void* block = HeapAllocate(sizeof(T));
-            if (block == nullptr) {
-                items[i] = nullptr;
-                Release();
-                return false;
-            }
-            items[i] = new (block) T;
+            new (items + i) T;
         }
+        count = n;
         return true;
     }
 
-    // Frees every record (stopping at the first missing one) and the block; the array is empty.
+    // Destroys every record and frees the block; the array is empty.
     void Release() {
-        for (std::int32_t i = 0; i < count && items[i] != nullptr; ++i) {
-            items[i]->~T();
-            HeapFree(items[i]);
+        for (std::int32_t i = 0; i < count; ++i) {
+            items[i].~T();
         }
         HeapFree(items);
         items = nullptr;
         count = 0;
     }
 
-    T& operator[](std::int32_t i) const { return *items[i]; }
+    T& operator[](std::int32_t i) const { return items[i]; }
 
-    T** items = nullptr;      // null when empty
+    T* items = nullptr;       // the records, side by side; null when empty
     std::int32_t count = 0;   // 0 when empty
 };

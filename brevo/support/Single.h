@@ -8,6 +8,9 @@
 // the rounded single in a float register and hands back a value the compiler cannot see through
 // makes the rounding observable: no later step can reach for the unrounded double.
 
+#include <cstdint>
+#include <cstring>
+
 inline float AsSingle(double value) {
     float single = static_cast<float>(value);
 #if defined(__GNUC__) && defined(__SSE_MATH__)
@@ -19,4 +22,11 @@ inline float AsSingle(double value) {
     single = stored;
 #endif
     return single;
+}
+
+// The IEEE 754 bits of a single, as written to a file.
+inline std::uint32_t SingleBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }

@@ -1,11 +1,56 @@
 #include "Stream.h"
 
+namespace {
+
+// The standard streams' own buffers (4 KiB) make an object file cost hundreds of system calls. A
+// file opened here gets a larger buffer of its own from a few kept for the run, so no allocation
+// is involved and none can fail: brevo has one object file open at a time, tests a few. Without a
+// free one, the stream keeps its standard buffer: the same bytes either way.
+constexpr std::size_t fileBufferBytes = 64 * 1024;
+constexpr int fileBufferCount = 4;
+
+char fileBuffers[fileBufferCount][fileBufferBytes];
+Stream* fileBufferUsers[fileBufferCount];  // the stream each buffer serves; null when free
+
+void GiveLargeBuffer(Stream* stream) {
+    for (int i = 0; i < fileBufferCount; ++i) {
+        if (fileBufferUsers[i] == nullptr) {
+            if (std::setvbuf(stream, fileBuffers[i], _IOFBF, fileBufferBytes) == 0) {
+                fileBufferUsers[i] = stream;
+            }
+            return;
+        }
+    }
+}
+
+// The buffer of these that serves `stream`, or -1.
+int BufferOf(const Stream* stream) {
+    for (int i = 0; i < fileBufferCount; ++i) {
+        if (stream != nullptr && fileBufferUsers[i] == stream) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 Stream* OpenFile(const char* name, const char* mode) {
-    return std::fopen(name, mode);
+    Stream* stream = std::fopen(name, mode);
+    if (stream != nullptr) {
+        GiveLargeBuffer(stream);
+    }
+    return stream;
 }
 
 int CloseFile(Stream* stream) {
-    return std::fclose(stream) == 0 ? 0 : -1;
+    // Found before closing: the buffer serves the stream until fclose has flushed it.
+    const int buffer = BufferOf(stream);
+    const int closed = std::fclose(stream) == 0 ? 0 : -1;
+    if (buffer >= 0) {
+        fileBufferUsers[buffer] = nullptr;
+    }
+    return closed;
 }
 
 int FlushFile(Stream* stream) {
@@ -36,44 +81,4 @@ std::int32_t WriteBlock(Stream* stream, const void* buffer, std::int32_t n) {
         return 0;
     }
     return static_cast<std::int32_t>(std::fwrite(buffer, 1, static_cast<std::size_t>(n), stream));
-}
-
-// brevo is single-threaded: the byte routines take the stream without locking it each time, which
-// is most of the cost of a one-byte read or write.
-std::int32_t ReadByte(Stream* stream) {
-    const int c = getc_unlocked(stream);
-    return c == EOF ? -1 : c;
-}
-
-std::uint16_t ReadWord(Stream* stream) {
-    const std::uint32_t high = static_cast<std::uint32_t>(ReadByte(stream)) & 0xFFu;
-    const std::uint32_t low = static_cast<std::uint32_t>(ReadByte(stream)) & 0xFFu;
-    return static_cast<std::uint16_t>((high << 8) | low);
-}
-
-std::uint32_t ReadLong(Stream* stream) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        value = (value << 8) | (static_cast<std::uint32_t>(ReadByte(stream)) & 0xFFu);
-    }
-    return value;
-}
-
-std::int32_t WriteByte(Stream* stream, std::int32_t value) {
-    const int c = putc_unlocked(value & 0xFF, stream);
-    return c == EOF ? -1 : c;
-}
-
-std::int32_t WriteWord(Stream* stream, std::uint32_t value) {
-    const std::int32_t high = WriteByte(stream, static_cast<std::int32_t>((value >> 8) & 0xFFu));
-    const std::int32_t low = WriteByte(stream, static_cast<std::int32_t>(value & 0xFFu));
-    return (high | low) < 0 ? -1 : 0;
-}
-
-std::int32_t WriteLong(Stream* stream, std::uint32_t value) {
-    std::int32_t results = 0;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        results |= WriteByte(stream, static_cast<std::int32_t>((value >> shift) & 0xFFu));
-    }
-    return results < 0 ? -1 : 0;
 }

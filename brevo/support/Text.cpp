@@ -8,9 +8,13 @@ namespace {
 Stream* redirectedOutput = nullptr;
 Stream* redirectedError = nullptr;
 
+void FormatInto(char* buffer, std::size_t size, const char* format, std::va_list arguments) {
+    std::vsnprintf(buffer, size, format, arguments);
+}
+
 void WriteFormatted(Stream* stream, const char* format, std::va_list arguments) {
     char buffer[formattedTextLength + 1];
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    FormatInto(buffer, sizeof buffer, format, arguments);
     WriteBlock(stream, buffer, static_cast<std::int32_t>(std::strlen(buffer)));
 }
 
@@ -27,6 +31,13 @@ Stream* StandardError() {
 void RedirectConsole(Stream* output, Stream* error) {
     redirectedOutput = output;
     redirectedError = error;
+}
+
+void FormatText(char* buffer, std::size_t size, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    FormatInto(buffer, size, format, arguments);
+    va_end(arguments);
 }
 
 void FilePrintf(Stream* stream, const char* format, ...) {

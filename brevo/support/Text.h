@@ -14,6 +14,9 @@ void RedirectConsole(Stream* output, Stream* error);
 // The most characters one formatted call writes; longer text is cut there.
 constexpr int formattedTextLength = 255;
 
+// Formats into `buffer` of `size` characters, the terminating zero included; longer text is cut.
+void FormatText(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
 void FilePrintf(Stream* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // FilePrintf to standard output.

@@ -5,8 +5,8 @@
 // sanitizers find; so is a failed allocation that changes a successful output.
 
 #include "CheckedConversion.h"
+#include "FloatingPoint.h"
 
-#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +33,8 @@ std::uint64_t Hash(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // As the program does at start: round to nearest, every exception masked.
-    std::fesetenv(FE_DFL_ENV);
+    // As the program does at start.
+    UseDefaultFloatingPoint();
     return 0;
 }
 

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -162,11 +165,11 @@ TEST(QelOverLine, ShortDownloadThroughSer2netWithRfc2217) {
 }
 
 // The same server as a plain TCP port: the port stays at 115200 whatever qel's UART does, so the
-// modem never sees a probe at 19200 and the handshake fails.
+// modem never sees a probe at 19200 and never answers (qel ends with 15, at the end of the window
+// or when the idle modem's line closes first).
 TEST(QelOverLine, ThroughASerialServersPlainTcpPortTheRateChangesNeverReachTheModem) {
     Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::ser2net_plain_tcp);
     EXPECT_EQ(run.exit_status, 15) << run.output;
-    EXPECT_NE(run.output.find("  ERROR(15) Handshake failed"), std::string::npos) << run.output;
     EXPECT_NE(run.report.find("probe at 115200 bit/s instead of 19200"), std::string::npos) << run.report;
 }
 
@@ -223,6 +226,125 @@ TEST(QelOverLine, ASecondQelOnTheSameDeviceFailsClearlyWhileTheFirstRuns) {
 
     EXPECT_EQ(first.wait(60000), 0) << first.output();
     modem.wait(20000);
+}
+
+TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
+    // The modem's end of the line goes away mid-stream: a pseudo-terminal's master closes (a USB
+    // adapter unplugged), a TCP peer closes its connection.
+    for (bool over_tcp : {false, true}) {
+        std::string trace = temp_path("lost.trace");
+        std::vector<std::string> options =
+            quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+        options.insert(options.begin(), over_tcp ? "--listen" : "--pty");
+        if (over_tcp) options.insert(options.begin() + 1, "127.0.0.1:0");
+        ChildProcess modem(MODEM_SIM_BIN, options);
+        std::string line = modem.first_line(5000);
+        std::string port = over_tcp ? "socket://" + line : line;
+        ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + port, "QEL_TRACE=" + trace});
+        ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
+        usleep(300000);
+        kill(modem.pid(), SIGKILL);
+        double lost_at = wall_seconds();
+        EXPECT_EQ(program.wait(10000), 15) << program.output();
+        EXPECT_LT(wall_seconds() - lost_at, 2.0);
+        EXPECT_NE(program.output().find("  ERROR(15) Lost the line " + port + " while "), std::string::npos)
+            << program.output();
+        EXPECT_EQ(program.output().find("Calculating CRC", program.output().find("Transmitting Modem Code")),
+                  std::string::npos)
+            << program.output();
+        EXPECT_EQ(count_of(program.output(), "ERROR("), 1) << program.output();
+        EXPECT_NE(read_file(trace).find(" -- line lost while "), std::string::npos);
+        unlink(trace.c_str());
+    }
+}
+
+TEST(QelOverLine, ASignalThatEndsADownloadSaysTheFirmwareIsIncomplete) {
+    std::vector<std::string> options =
+        quick_modem({"--pty", "--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+    ChildProcess modem(MODEM_SIM_BIN, options);
+    std::string path = modem.first_line(5000);
+    ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
+    ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait(10000), 128 + SIGTERM) << program.output();
+    EXPECT_NE(program.output().find("\nqel: the download was interrupted; the modem's firmware is incomplete and "
+                                    "must be flashed again\n"),
+              std::string::npos)
+        << program.output();
+}
+
+TEST(QelOverLine, WithStandardOutputClosedTheScreenTextStaysOffTheLine) {
+    std::string report = temp_path("closed_output.json");
+    std::vector<std::string> options = quick_modem(expecting_short_images());
+    options.insert(options.begin(), "--pty");
+    options.push_back("--report");
+    options.push_back(report);
+    ChildProcess modem(MODEM_SIM_BIN, options);
+    std::string path = modem.first_line(5000);
+    pid_t child = fork();
+    if (child == 0) { // qel >&-
+        close(STDOUT_FILENO);
+        setenv("QEL_PORT", path.c_str(), 1);
+        execl(QEL_SHORT_BIN, QEL_SHORT_BIN, "/P", "/B=115200", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+    std::string json = read_file(report);
+    EXPECT_TRUE(accepted_both_stages(json)) << json;
+    unlink(report.c_str());
+}
+
+TEST(QelOverLine, AScriptOfEndlessZeroBytesEndsWithinTheScriptsTimeLimit) {
+    // Gigabytes of zero bytes (a sparse file): no line can be sent, and only the emulated timer,
+    // running while the file is read, ends the script, as the PC's own timer would.
+    std::string folder = temp_path("zeros");
+    mkdir(folder.c_str(), 0700);
+    std::string script = folder + "/qmb.cfg";
+    int file = open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, 64LL << 30), 0);
+    close(file);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0); // qel reads qmb.cfg from its working folder
+    std::vector<std::string> options = quick_modem(expecting_short_images());
+    options.insert(options.end(), {"--idle-limit", "30"}); // the modem waits out the script's silence
+    Outcome run = run_download(QEL_SHORT_BIN, options, Via::pty, {"/P", "/B=115200"}, 60000);
+    EXPECT_EQ(chdir(here), 0);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_NE(run.output.find("Now running configuration file..."), std::string::npos) << run.output;
+    EXPECT_LT(run.wall, 40.0);
+    unlink(script.c_str());
+    rmdir(folder.c_str());
+}
+
+TEST(QelOverLine, ADownloadThroughALaggingWireCompletes) {
+    // 16 ms each way, as through a USB adapter at its default latency, on a wire at the line rate,
+    // over both kinds of line; the modem's buffer leaves room for what comes after its XOFF.
+    for (bool over_tcp : {false, true}) {
+        std::string report = temp_path("lagging.json");
+        std::vector<std::string> options = quick_modem(expecting_short_images());
+        options.insert(options.begin(), {over_tcp ? "--listen" : "--pty"});
+        if (over_tcp) options.insert(options.begin() + 1, "127.0.0.1:0");
+        options.insert(options.end(), {"--report", report});
+        ChildProcess modem(MODEM_SIM_BIN, options);
+        std::string modem_line = modem.first_line(5000);
+        std::vector<std::string> relay_options = {over_tcp ? "--listen" : "--pty"};
+        if (over_tcp) relay_options.push_back("127.0.0.1:0");
+        relay_options.insert(relay_options.end(), {"--rate", "115200", "16", "16", modem_line});
+        ChildProcess relay(LATENCY_RELAY_BIN, relay_options);
+        std::string relay_line = relay.first_line(5000);
+        ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=115200"},
+                             {"QEL_PORT=" + (over_tcp ? "socket://" + relay_line : relay_line)});
+        EXPECT_EQ(program.wait(60000), 0) << program.output();
+        EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+        std::string json = read_file(report);
+        EXPECT_TRUE(accepted_both_stages(json)) << json;
+        unlink(report.c_str());
+    }
 }
 
 // A free TCP port on the loopback address that nothing listens on.

@@ -33,9 +33,9 @@ TEST(QelOverRfc2217, AServerThatRefusesTheOptionEndsTheRunAtOnce) {
 }
 
 // The server answers the wake sequence with IAC (doubled on the wire) and a wake reply, then
-// misbehaves at the probe's rate change: qel gives the line up with one line that says why, and the
-// run ends with 15.
-TEST(QelOverRfc2217, AServerThatFailsMidRunEndsTheRunWithALineThatSaysWhy) {
+// misbehaves at the probe's rate change: qel gives the line up at once with one ERROR(15) line
+// that says why, not after the handshake's ten-second window.
+TEST(QelOverRfc2217, AServerThatFailsMidRunEndsTheRunAtOnceWithOneLineThatSaysWhy) {
     struct Case {
         const char* name;
         uint32_t unacknowledged_rate;
@@ -44,7 +44,7 @@ TEST(QelOverRfc2217, AServerThatFailsMidRunEndsTheRunWithALineThatSaysWhy) {
     };
     const Case cases[] = {
         {"acknowledgement lost", 19200, 0, "Cannot use rfc2217://%s: no acknowledgement of SET-BAUDRATE 19200 within 1000 ms\n"},
-        {"connection dropped", 0, 11, "ost the line rfc2217://%s while "},
+        {"connection dropped", 0, 11, "Lost the line rfc2217://%s while "},
     };
     for (const Case& c : cases) {
         line::Rfc2217ServerScript script;
@@ -55,10 +55,12 @@ TEST(QelOverRfc2217, AServerThatFailsMidRunEndsTheRunWithALineThatSaysWhy) {
         std::string trace_path = testing::TempDir() + "qel_rfc2217_" + std::to_string(getpid()) + ".trace";
         ChildProcess program(QEL_BIN, {"/P", "/B=115200"},
                              {"QEL_PORT=rfc2217://" + server.address(), "QEL_TRACE=" + trace_path});
-        EXPECT_EQ(program.wait(15000), 15) << c.name << "\n" << program.output();
+        EXPECT_EQ(program.wait(5000), 15) << c.name << "\n" << program.output();
         char expected[200];
         std::snprintf(expected, sizeof expected, c.line.c_str(), server.address().c_str());
-        EXPECT_NE(program.output().find(expected), std::string::npos) << c.name << "\n" << program.output();
+        EXPECT_NE(program.output().find(std::string("  ERROR(15) ") + expected), std::string::npos)
+            << c.name << "\n" << program.output();
+        EXPECT_EQ(program.output().find("Handshake failed"), std::string::npos) << c.name << "\n" << program.output();
         EXPECT_EQ(count_of(program.output(), "ERROR("), 1) << c.name << "\n" << program.output();
         // The IAC came as one byte of data, before the wake reply.
         std::string trace = read_file(trace_path);

@@ -117,16 +117,16 @@ void ExpectSameTriangles(const PolyFace& expected, const PolyFace& actual) {
         const PolyTriangle& e = expected.triangles[i];
         const PolyTriangle& a = actual.triangles[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(e.vert0->index, a.vert0->index);
-        EXPECT_EQ(e.vert1->index, a.vert1->index);
-        EXPECT_EQ(e.vert2->index, a.vert2->index);
+        EXPECT_EQ(e.vert0, a.vert0);
+        EXPECT_EQ(e.vert1, a.vert1);
+        EXPECT_EQ(e.vert2, a.vert2);
         EXPECT_EQ(std::memcmp(&e.normal, &a.normal, sizeof e.normal), 0);
     }
 }
 
 bool AnyReversed(const PolyFace& before, const PolyFace& after) {
     for (std::int32_t i = 0; i < before.triangles.count; ++i) {
-        if (before.triangles[i].vert0->index != after.triangles[i].vert0->index) {
+        if (before.triangles[i].vert0 != after.triangles[i].vert0) {
             return true;
         }
     }

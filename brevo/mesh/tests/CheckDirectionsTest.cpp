@@ -28,8 +28,10 @@ void Align(PolyFace& mesh) {
 bool NormalsPointInto(const PolyFace& cube) {
     for (std::int32_t i = 0; i < cube.triangles.count; ++i) {
         const PolyTriangle& t = cube.triangles[i];
-        const Vector centre{t.vert0->x + t.vert1->x + t.vert2->x, t.vert0->y + t.vert1->y + t.vert2->y,
-                            t.vert0->z + t.vert1->z + t.vert2->z};
+        const PolyVertex& a = cube.vertices[t.vert0];
+        const PolyVertex& b = cube.vertices[t.vert1];
+        const PolyVertex& c = cube.vertices[t.vert2];
+        const Vector centre{a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z};
         if (!(Dot(t.normal, centre) < 0.0f)) {
             return false;
         }
@@ -57,10 +59,10 @@ TEST(CheckDirections, FoldsAreWeightedByTheApexDistanceFromTheEdge) {
     auto mesh = BuiltMesh({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {2, -1, 1}, {3, 3, -3}}, {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}});
     mesh->ComputeNormals();
     const PolyTriangle& t = mesh->triangles[0];
-    EXPECT_FLOAT_EQ(BendAcrossEdge(t, t.vert0, t.vert1), 1.0f);
-    EXPECT_FLOAT_EQ(BendAcrossEdge(t, t.vert1, t.vert2), -3.0f);
-    EXPECT_EQ(BendAcrossEdge(t, t.vert2, t.vert0), 0.0f);  // boundary
-    const Vector offset = ApexOffset(*t.edge0, mesh->triangles[1]);
+    EXPECT_FLOAT_EQ(BendAcrossEdge(*mesh, t, t.vert0, t.vert1), 1.0f);
+    EXPECT_FLOAT_EQ(BendAcrossEdge(*mesh, t, t.vert1, t.vert2), -3.0f);
+    EXPECT_EQ(BendAcrossEdge(*mesh, t, t.vert2, t.vert0), 0.0f);  // boundary
+    const Vector offset = ApexOffset(*mesh, mesh->edges[t.edge0], mesh->triangles[1]);
     EXPECT_FLOAT_EQ(offset.x, 0.0f);
     EXPECT_FLOAT_EQ(offset.y, -1.0f);
     EXPECT_FLOAT_EQ(offset.z, 1.0f);
@@ -95,7 +97,7 @@ TEST(CheckDirections, ADegenerateNeighbourAddsNothingEvenAgainstAnUndefinedNorma
     PolyTriangle& t = mesh->triangles[0];
     const float nan = std::numeric_limits<float>::quiet_NaN();
     t.normal = Vector{nan, nan, nan};
-    EXPECT_EQ(BendAcrossEdge(t, t.vert0, t.vert1), 0.0f);
+    EXPECT_EQ(BendAcrossEdge(*mesh, t, t.vert0, t.vert1), 0.0f);
 }
 
 // Triangles whose faces do not close: g (4, 5, 6) names the edge 0-1 of t (0, 1, 2) without
@@ -142,8 +144,8 @@ bool FoldsKeep(const PolyFace& mesh, std::int32_t p) {
     for (std::int32_t i = 0; i < mesh.triangles.count; ++i) {
         const PolyTriangle& t = mesh.triangles[i];
         if (t.part == p) {
-            for (float fold : {BendAcrossEdge(t, t.vert0, t.vert1), BendAcrossEdge(t, t.vert1, t.vert2),
-                               BendAcrossEdge(t, t.vert2, t.vert0)}) {
+            for (float fold : {BendAcrossEdge(mesh, t, t.vert0, t.vert1), BendAcrossEdge(mesh, t, t.vert1, t.vert2),
+                               BendAcrossEdge(mesh, t, t.vert2, t.vert0)}) {
                 sum = static_cast<float>(static_cast<double>(sum) + fold);
             }
         }

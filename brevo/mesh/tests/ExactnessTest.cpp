@@ -234,12 +234,12 @@ TEST(Exactness, ApexOffsetAndBendAcrossEdgeMatchTheIndependentCalculation) {
         mesh->ComputeNormals();
         const PolyTriangle& t = mesh->triangles[0];
         const PolyTriangle& g = mesh->triangles[1];
-        const PolyEdge* shared = t.FindEdge(t.vert0, t.vert1);
+        const PolyEdge* shared = t.FindEdge(*mesh, t.vert0, t.vert1);
         ASSERT_NE(shared, nullptr);
         ASSERT_EQ(shared->vert0, t.vert0);
-        EXPECT_TRUE(SameBits(ApexOffset(*shared, g), c.apexOffsetOfG));
-        EXPECT_TRUE(SameBits(BendAcrossEdge(t, t.vert0, t.vert1), c.bendFromT));
-        EXPECT_TRUE(SameBits(BendAcrossEdge(g, g.vert0, g.vert1), c.bendFromG));
+        EXPECT_TRUE(SameBits(ApexOffset(*mesh, *shared, g), c.apexOffsetOfG));
+        EXPECT_TRUE(SameBits(BendAcrossEdge(*mesh, t, t.vert0, t.vert1), c.bendFromT));
+        EXPECT_TRUE(SameBits(BendAcrossEdge(*mesh, g, g.vert0, g.vert1), c.bendFromG));
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 std::array<int, 4> QuadOf(const PolyTriangle& triangle) {
     const PolyQuad& q = *triangle.quad;
-    return {q.vert0->index, q.vert1->index, q.vert2->index, q.vert3->index};
+    return {q.vert0, q.vert1, q.vert2, q.vert3};
 }
 
 struct Merged {

@@ -64,15 +64,15 @@ std::unique_ptr<PolyFace> BuiltMesh(const std::vector<Vector>& points, const std
     EXPECT_EQ(mesh->BuildTopology(), nullptr);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         PolyTriangle& triangle = mesh->triangles[static_cast<std::int32_t>(i)];
-        triangle.vert0 = &mesh->vertices[triangles[i][0]];
-        triangle.vert1 = &mesh->vertices[triangles[i][1]];
-        triangle.vert2 = &mesh->vertices[triangles[i][2]];
+        triangle.vert0 = triangles[i][0];
+        triangle.vert1 = triangles[i][1];
+        triangle.vert2 = triangles[i][2];
     }
     return mesh;
 }
 
 Corners WindingOf(const PolyTriangle& triangle) {
-    return {triangle.vert0->index, triangle.vert1->index, triangle.vert2->index};
+    return {triangle.vert0, triangle.vert1, triangle.vert2};
 }
 
 std::vector<Vector> CubePoints() {
@@ -113,9 +113,10 @@ bool ConsistentlyWound(const PolyFace& mesh) {
             continue;
         }
         int forward = 0;
-        for (const PolyTriangle* t : {edge.face0, edge.face1}) {
+        for (const std::int32_t face : {edge.face0, edge.face1}) {
+            const PolyTriangle& t = mesh.triangles[face];
             for (int k = 0; k < 3; ++k) {
-                if (t->Vertex(k) == edge.vert0 && t->Vertex((k + 1) % 3) == edge.vert1) {
+                if (t.Vertex(k) == edge.vert0 && t.Vertex((k + 1) % 3) == edge.vert1) {
                     ++forward;
                 }
             }
@@ -230,11 +231,11 @@ double PartVolume(const PolyFace& mesh, std::int32_t p) {
             continue;
         }
         if (origin == nullptr) {
-            origin = t.vert0;
+            origin = &mesh.vertices[t.vert0];
         }
         double corner[3][3];
         for (int k = 0; k < 3; ++k) {
-            const PolyVertex& v = *t.Vertex(k);
+            const PolyVertex& v = mesh.vertices[t.Vertex(k)];
             corner[k][0] = static_cast<double>(v.x) - origin->x;
             corner[k][1] = static_cast<double>(v.y) - origin->y;
             corner[k][2] = static_cast<double>(v.z) - origin->z;

@@ -29,9 +29,9 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
         EXPECT_EQ(mesh->vertices[i].z, tetrahedronPoints[i].z);
         EXPECT_EQ(mesh->triangles[i].index, i);
         const PolyTriangle& t = mesh->triangles[i];
-        EXPECT_EQ(t.vert0, t.edge0->vert0);
-        EXPECT_EQ(t.vert1, t.edge0->vert1);
-        EXPECT_EQ(t.vert2, t.edge1->vert1);
+        EXPECT_EQ(t.vert0, mesh->edges[t.edge0].vert0);
+        EXPECT_EQ(t.vert1, mesh->edges[t.edge0].vert1);
+        EXPECT_EQ(t.vert2, mesh->edges[t.edge1].vert1);
         Corners corners = WindingOf(t);
         Corners listed = tetrahedron[i];
         std::sort(corners.begin(), corners.end());
@@ -43,7 +43,7 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
         const PolyEdge& edge = mesh->edges[i];
         EXPECT_EQ(edge.index, i);
         EXPECT_EQ(edge.faceCount, 2);
-        EXPECT_LT(edge.face0->index, edge.face1->index);
+        EXPECT_LT(edge.face0, edge.face1);
     }
 }
 
@@ -52,8 +52,8 @@ TEST(BuildTopology, TakesCornersFromTheChainedEdgesWhateverTheirStoredDirection)
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {2, 1}, {2, 0}}, {{2, 0, 1}});
     ASSERT_EQ(mesh->BuildTopology(), nullptr);
     EXPECT_EQ(WindingOf(mesh->triangles[0]), (Corners{2, 0, 1}));
-    EXPECT_EQ(mesh->triangles[0].edge0, &mesh->edges[2]);
-    EXPECT_EQ(mesh->triangles[0].edge2, &mesh->edges[1]);
+    EXPECT_EQ(mesh->triangles[0].edge0, 2);
+    EXPECT_EQ(mesh->triangles[0].edge2, 1);
 }
 
 TEST(BuildTopology, EmptyObjectSucceedsWithEmptyLists) {
@@ -63,8 +63,8 @@ TEST(BuildTopology, EmptyObjectSucceedsWithEmptyLists) {
 }
 
 TEST(BuildTopology, ReportsOutOfMemoryForEachListAndLeaksNothing) {
-    // Allocations: vertex block + 4 records, edge block + 6, triangle block + 4.
-    for (long failing : {1L, 3L, 6L, 9L, 13L, 14L, 17L}) {
+    // Allocations: the vertex block, the edge block, the triangle block.
+    for (long failing : {1L, 2L, 3L}) {
         SCOPED_TRACE(failing);
         const long live = HeapLiveBlocks();
         {
@@ -85,7 +85,7 @@ TEST(BuildTopology, KeepsCoincidentPointsAndDuplicateEdgesApart) {
     ASSERT_EQ(mesh->BuildTopology(), nullptr);
     EXPECT_EQ(mesh->edges[0].faceCount, 1);
     EXPECT_EQ(mesh->edges[3].faceCount, 1);
-    EXPECT_EQ(mesh->triangles[0].FindNeighbours(), (Neighbours{nullptr, nullptr, nullptr}));
+    EXPECT_EQ(mesh->triangles[0].FindNeighbours(*mesh), (Neighbours{nullptr, nullptr, nullptr}));
 }
 
 struct ClosureCase {
@@ -127,11 +127,11 @@ TEST(MeshQueries, AThirdTriangleOnAnEdgeIsCountedButNotRecorded) {
     auto mesh = BuiltMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
     const PolyEdge& shared = mesh->edges[0];
     EXPECT_EQ(shared.faceCount, 3);
-    EXPECT_EQ(shared.face0, &mesh->triangles[0]);
-    EXPECT_EQ(shared.face1, &mesh->triangles[1]);
-    EXPECT_EQ(shared.OtherFace(&mesh->triangles[0]), &mesh->triangles[1]);
-    EXPECT_EQ(shared.OtherFace(&mesh->triangles[1]), &mesh->triangles[0]);
-    EXPECT_EQ(shared.OtherFace(&mesh->triangles[2]), nullptr);
+    EXPECT_EQ(shared.face0, 0);
+    EXPECT_EQ(shared.face1, 1);
+    EXPECT_EQ(shared.OtherFace(0), 1);
+    EXPECT_EQ(shared.OtherFace(1), 0);
+    EXPECT_EQ(shared.OtherFace(2), NoRecord);
 }
 
 TEST(MeshQueries, FindNeighboursFollowsTheCurrentWinding) {
@@ -139,12 +139,12 @@ TEST(MeshQueries, FindNeighboursFollowsTheCurrentWinding) {
     auto mesh = BuiltMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, -1, 0}, {2, 2, 0}, {-1, 1, 0}},
                           {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}});
     PolyTriangle& centre = mesh->triangles[0];
-    EXPECT_EQ(centre.FindNeighbours(), (Neighbours{&mesh->triangles[1], &mesh->triangles[2], &mesh->triangles[3]}));
+    EXPECT_EQ(centre.FindNeighbours(*mesh), (Neighbours{&mesh->triangles[1], &mesh->triangles[2], &mesh->triangles[3]}));
     std::swap(centre.vert0, centre.vert2);  // now 2, 1, 0: sides 2-1, 1-0, 0-2
-    EXPECT_EQ(centre.FindNeighbours(), (Neighbours{&mesh->triangles[2], &mesh->triangles[1], &mesh->triangles[3]}));
+    EXPECT_EQ(centre.FindNeighbours(*mesh), (Neighbours{&mesh->triangles[2], &mesh->triangles[1], &mesh->triangles[3]}));
     mesh->triangles[1].mark = 1;
-    EXPECT_EQ(centre.UnvisitedNeighbours(), (Neighbours{&mesh->triangles[2], nullptr, &mesh->triangles[3]}));
-    EXPECT_EQ(centre.ThirdVertex(&mesh->vertices[0], &mesh->vertices[2]), &mesh->vertices[1]);
+    EXPECT_EQ(centre.UnvisitedNeighbours(*mesh), (Neighbours{&mesh->triangles[2], nullptr, &mesh->triangles[3]}));
+    EXPECT_EQ(centre.ThirdVertex(0, 2), 1);
 }
 
 TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
@@ -152,9 +152,9 @@ TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 5, 5}},
                         {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}}, {{0, 1, 2}, {0, 3, 4}});
     ASSERT_EQ(mesh->BuildTopology(), nullptr);
-    EXPECT_EQ(mesh->triangles[1].FindNeighbours(), (Neighbours{nullptr, nullptr, nullptr}));
-    EXPECT_EQ(mesh->triangles[0].FindNeighbours(), (Neighbours{&mesh->triangles[1], nullptr, nullptr}));
-    EXPECT_EQ(mesh->triangles[1].FindEdge(&mesh->vertices[3], &mesh->vertices[0]), nullptr);
+    EXPECT_EQ(mesh->triangles[1].FindNeighbours(*mesh), (Neighbours{nullptr, nullptr, nullptr}));
+    EXPECT_EQ(mesh->triangles[0].FindNeighbours(*mesh), (Neighbours{&mesh->triangles[1], nullptr, nullptr}));
+    EXPECT_EQ(mesh->triangles[1].FindEdge(*mesh, 3, 0), nullptr);
 }
 
 TEST(ComputeNormals, UnitNormalsAndZeroForDegenerateTriangles) {

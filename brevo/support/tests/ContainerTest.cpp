@@ -22,15 +22,17 @@ protected:
     const long liveAtStart = HeapLiveBlocks();
 };
 
-TEST_F(ContainerTest, AllocateMakesSeparateRecords) {
+TEST_F(ContainerTest, AllocateMakesRecordsSideBySideInOneBlock) {
     RecordArray<Record> array;
     ASSERT_TRUE(array.Allocate(3));
     EXPECT_EQ(array.count, 3);
-    EXPECT_EQ(HeapLiveBlocks(), liveAtStart + 4);  // the pointer block and three records
+    EXPECT_EQ(HeapLiveBlocks(), liveAtStart + 1);
     for (std::int32_t i = 0; i < array.count; ++i) {
         array[i].value = i;
     }
-    EXPECT_NE(array.items[0], array.items[1]);
+    EXPECT_EQ(&array[1], &array[0] + 1);
+    EXPECT_EQ(&array[2], &array[0] + 2);
+    EXPECT_EQ(array[0].value, 0);
     EXPECT_EQ(array[2].value, 2);
 }
 
@@ -39,7 +41,7 @@ TEST_F(ContainerTest, AllocateReplacesOldRecords) {
     ASSERT_TRUE(array.Allocate(5));
     ASSERT_TRUE(array.Allocate(3));
     EXPECT_EQ(array.count, 3);
-    EXPECT_EQ(HeapLiveBlocks(), liveAtStart + 4);
+    EXPECT_EQ(HeapLiveBlocks(), liveAtStart + 1);
 
     ASSERT_TRUE(array.Allocate(0));
     EXPECT_EQ(array.count, 0);
@@ -56,20 +58,17 @@ TEST_F(ContainerTest, OldRecordsAreFreedBeforeNewStorageIsRequested) {
     EXPECT_EQ(HeapLiveBlocks(), liveAtStart);
 }
 
-TEST_F(ContainerTest, EveryFailedAllocationRollsBack) {
-    // Allocation 1 is the pointer block, 2 to 4 the records.
-    for (long failing = 1; failing <= 4; ++failing) {
-        SCOPED_TRACE(failing);
-        RecordArray<Record> array;
-        HeapFailAt(failing);
-        EXPECT_FALSE(array.Allocate(3));
-        EXPECT_EQ(array.count, 0);
-        EXPECT_EQ(array.items, nullptr);
-        EXPECT_EQ(HeapLiveBlocks(), liveAtStart);
-        array.Release();
-        array.Release();
-        EXPECT_EQ(array.count, 0);
-    }
+TEST_F(ContainerTest, FailedAllocationLeavesTheArrayEmpty) {
+    // The block of all records is the one allocation.
+    RecordArray<Record> array;
+    HeapFailAt(1);
+    EXPECT_FALSE(array.Allocate(3));
+    EXPECT_EQ(array.count, 0);
+    EXPECT_EQ(array.items, nullptr);
+    EXPECT_EQ(HeapLiveBlocks(), liveAtStart);
+    array.Release();
+    array.Release();
+    EXPECT_EQ(array.count, 0);
 }
 
 TEST_F(ContainerTest, StackGrowsBySixtyFourAndPopsInReverse) {

@@ -53,15 +53,17 @@ bool Intact(const Filled& block) {
     return true;
 }
 
-// Small and large blocks, freed and reused in a shuffled order, across sizes that share a stride
-// and sizes on either side of a stride's end: each stays aligned as malloc's and keeps its bytes.
+// Small and large blocks, freed and reused in a shuffled order, across sizes that share a stride,
+// sizes on either side of a stride's end and blocks of many pages: each stays aligned as malloc's
+// and keeps its bytes.
 TEST(Heap, BlocksStayAlignedAndSeparateWhileReused) {
     const long live = HeapLiveBlocks();
     std::vector<Filled> blocks;
     std::uint32_t random = 12345;
     for (int step = 0; step < 20000; ++step) {
         random = random * 1103515245u + 12345u;
-        const std::size_t size = (random >> 8) % 600;
+        // Now and then a large block, so that freed large blocks are split, joined and reused.
+        const std::size_t size = (random >> 8) % 16 == 0 ? (random >> 12) % 70000 : (random >> 8) % 600;
         if (blocks.size() < 300) {
             blocks.push_back(Fill(size, static_cast<unsigned char>(step)));
             ASSERT_NE(blocks.back().bytes, nullptr);

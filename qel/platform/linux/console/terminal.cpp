@@ -63,13 +63,20 @@ void install(int number, void (*handler)(int)) {
   sigaction(number, &action, nullptr);
 }
 
+// A hang-up or termination that whoever started the program ignores (nohup) stays ignored.
+void install_unless_ignored(int number, void (*handler)(int)) {
+  struct sigaction current;
+  sigaction(number, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) install(number, handler);
+}
+
 void prepare_restore() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
   atexit(restore_terminal);
-  install(SIGTERM, on_fatal_signal);
-  install(SIGHUP, on_fatal_signal);
+  install_unless_ignored(SIGTERM, on_fatal_signal);
+  install_unless_ignored(SIGHUP, on_fatal_signal);
   install(SIGQUIT, on_fatal_signal);
   install(SIGTSTP, on_stop);
   install(SIGCONT, on_continue);

@@ -18,6 +18,7 @@ Transfer HostLine::write_bytes(const uint8_t* bytes, std::size_t count, std::siz
         }
         if (done < 0 && errno == EINTR) continue;
         if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Transfer::would_block;
+        failure_ = done < 0 ? errno : 0;
         return Transfer::closed;
     }
 }
@@ -32,6 +33,7 @@ Transfer HostLine::read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Transfer::would_block;
+        failure_ = got < 0 ? errno : 0;
         return Transfer::closed; // end of file, hang-up (EIO on a pseudo-terminal) or a lost device
     }
 }

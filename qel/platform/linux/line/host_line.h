@@ -23,6 +23,8 @@ public:
     virtual Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written);
     // Reads what is there, up to capacity; count is 0 unless the result is done.
     virtual Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
+    // Why the last transfer ended as closed: the system's error, or 0 when the other end closed.
+    int failure() const { return failure_; }
     // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts
     // bytes the peer has not acknowledged yet).
     virtual std::size_t output_queued() const;
@@ -31,6 +33,11 @@ public:
     virtual bool holds_output() const { return false; }
     virtual Transfer send_held_output() { return Transfer::done; }
 
+    // What the trace should say about how the line was set up, or nothing.
+    virtual std::string setup_note() const { return {}; }
+    // Whether the host sends at a bit rate of its own (a device), so that its output queue is bytes
+    // still to go on the wire; a socket's counts bytes its peer has not acknowledged yet.
+    virtual bool paced() const = 0;
     // A device runs at this rate from now on; a socket carries no rate and ignores it. False when
     // the line cannot run at it; if unusable_reason() then says why, the line cannot be used any more.
     virtual bool set_bit_rate(uint32_t bit_rate) = 0;
@@ -42,6 +49,7 @@ public:
 
 private:
     int descriptor_;
+    int failure_ = 0;
 };
 
 } // namespace line

@@ -28,11 +28,15 @@ LineChoice failure(std::string error) {
     return choice;
 }
 
-bool all_digits(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
+// A TCP port from 1 to 65535, or 0 when the text is not one (however many digits it has).
+unsigned long port_number(const std::string& text) {
+    unsigned long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+        if (value > 65535) return 0;
+    }
+    return value;
 }
 
 bool has_scheme(const std::string& value, const std::string& scheme) { return value.compare(0, scheme.size(), scheme) == 0; }
@@ -55,7 +59,7 @@ LineChoice choose_tcp(const std::string& value, const std::string& scheme, LineN
             port = rest.substr(colon + 1);
         }
     }
-    if (host.empty() || !all_digits(port) || std::stoul(port) == 0 || std::stoul(port) > 65535)
+    if (host.empty() || port_number(port) == 0)
         return failure("QEL_PORT=" + value + " is not of the form " + scheme + "HOST:PORT");
     LineChoice choice;
     choice.ok = true;

@@ -6,11 +6,21 @@
 
 namespace line {
 
-LineTrace::~LineTrace() {
-    if (file_ != nullptr) std::fclose(file_);
+LineTrace::~LineTrace() { close(); }
+
+void LineTrace::close() {
+    if (file_ == nullptr) return;
+    bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
+    int failure = errno;
+    failed = std::fclose(file_) != 0 || failed;
+    file_ = nullptr;
+    if (failed)
+        std::fprintf(stderr, "qel: cannot write the trace %s: %s; the trace stops here\n", path_.c_str(),
+                     std::strerror(failure));
 }
 
 bool LineTrace::open(const std::string& path, const std::string& line_shown, std::string& error) {
+    path_ = path;
     file_ = std::fopen(path.c_str(), "w");
     if (file_ == nullptr) {
         error = "Cannot write the trace " + path + ": " + std::strerror(errno);
@@ -33,7 +43,7 @@ void LineTrace::event(uint64_t micros, const std::string& text) {
 }
 
 void LineTrace::flush() {
-    if (file_ != nullptr) std::fflush(file_);
+    if (file_ != nullptr && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) close();
 }
 
 void LineTrace::byte(uint64_t micros, const char* direction, uint8_t value, uint32_t bit_rate) {

@@ -3,6 +3,8 @@
 //   "   12.345678 tx 51 19200"  seconds since the line was opened, direction seen from the PC
 //                               (tx sent, rx received), the byte in hex, the bit rate it went at.
 // Other events (rate changes, a lost line) are lines whose second field is "--".
+// A trace that cannot be written (a full disk) is said once on standard error and then given up;
+// the download goes on.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,8 +29,10 @@ public:
 
 private:
     void byte(uint64_t micros, const char* direction, uint8_t byte, uint32_t bit_rate);
+    void close();
 
     std::FILE* file_ = nullptr;
+    std::string path_;
 };
 
 } // namespace line

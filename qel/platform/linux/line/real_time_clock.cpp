@@ -1,6 +1,9 @@
 #include "real_time_clock.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <time.h>
 
 #include "restore_on_signal.h"
 
@@ -8,8 +11,36 @@ namespace line {
 namespace {
 
 constexpr pc::Micros quiet_wait = 10000;
+// How far emulated time may run ahead of real time after a wake-up, and how long before an event
+// the sleep ends, so that a wake-up a little late still finds the transmitter fed.
+constexpr pc::Micros burst_length = 1000;
+constexpr pc::Micros wake_early = 250;
+// How far emulated time may fall behind real time before it skips ahead.
+constexpr pc::Micros longest_lag = 4000;
+// Within a burst the held bytes leave and the line is looked at this often, in emulated time: an
+// XOFF is noticed, and no more than a few bytes wait behind it, as on a PC.
+constexpr pc::Micros look_interval = 150;
+
+pc::Micros monotonic_micros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<pc::Micros>(now.tv_sec) * 1000000ULL + static_cast<pc::Micros>(now.tv_nsec) / 1000ULL;
+}
+
+timespec duration(pc::Micros micros) {
+    return {static_cast<time_t>(micros / 1000000ULL), static_cast<long>(micros % 1000000ULL) * 1000L};
+}
 
 } // namespace
+
+RealTimeClock::RealTimeClock(LineTrace& trace) : start_(monotonic_micros()), trace_(trace) {}
+
+pc::Micros RealTimeClock::real_now() const { return monotonic_micros() - start_; }
+
+pc::Micros RealTimeClock::now() const {
+    pc::Micros real = real_now();
+    return std::max(reached_, real > longest_lag ? real - longest_lag : 0);
+}
 
 void RealTimeClock::spend(pc::Micros) {
     if (observer_) observer_();
@@ -28,15 +59,57 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
             count = 1;
         }
     }
-    pc::Micros now = clock_.now();
-    if (deadline <= now) return;
+    pc::Micros real = real_now();
+    // A line behind the machine (a real port sends only at its rate): the machine waits for it, so
+    // the host holds no more than about a millisecond of bytes that an XOFF could no longer stop.
+    pc::Micros excess = peer_ != nullptr ? peer_->queue_excess_time() : 0;
+    if (excess > 0) {
+        sleep_until(real + excess, watched, count);
+        peer_->look_at_output_queue();
+        burst_end_ = real_now() + burst_length;
+        if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+        return;
+    }
+    // Within the burst, or too close for a sleep to end before it: no system call at all.
+    if (deadline <= std::max(real + wake_early, burst_end_)) {
+        reached_ = std::max(reached_, deadline);
+        if (peer_ != nullptr && reached_ >= looked_at_ + look_interval) look_at_line(watched, count);
+        return;
+    }
+    // The bytes of the burst leave together, before the sleep.
+    if (peer_ != nullptr) {
+        peer_->write_held(now());
+        if (peer_->descriptor() < 0) count = 0;
+        if (peer_->wants_to_write()) watched.events = static_cast<short>(watched.events | POLLOUT);
+    }
     // Work that need not be done at every byte is done while the line is quiet.
-    if (deadline - now >= quiet_wait) {
+    if (deadline - real >= quiet_wait) {
         trace_.flush();
         restore_on_signal_keep_armed();
     }
-    clock_.wait(deadline, &watched, count);
+    sleep_until(deadline - wake_early, watched, count);
+    burst_end_ = real_now() + burst_length;
+    looked_at_ = now();
     if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+}
+
+void RealTimeClock::look_at_line(pollfd& watched, nfds_t count) {
+    looked_at_ = reached_;
+    peer_->write_held(now());
+    if (count == 0 || peer_->descriptor() < 0) return;
+    watched.events = POLLIN;
+    timespec no_wait{0, 0};
+    if (ppoll(&watched, 1, &no_wait, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        peer_->mark_readable();
+}
+
+void RealTimeClock::sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const {
+    watched.revents = 0;
+    for (;;) {
+        pc::Micros current = real_now();
+        timespec timeout = duration(deadline > current ? deadline - current : 0);
+        if (ppoll(&watched, count, &timeout, nullptr) >= 0 || errno != EINTR) return;
+    }
 }
 
 } // namespace line

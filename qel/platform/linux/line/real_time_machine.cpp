@@ -3,6 +3,7 @@
 #include "open_line.h"
 #include "qel/platform/linux/pc/bios.h"
 #include "qel/platform/linux/pc/uart8250.h"
+#include "restore_on_signal.h"
 
 namespace line {
 namespace {
@@ -10,9 +11,14 @@ namespace {
 // How long the host may take to send what it holds at the end (a few bytes at the line's rate).
 constexpr int drain_timeout_ms = 2000;
 
+// Said when a signal ends the program while it has the line: whatever it was doing, a firmware it
+// had begun to write may now be half there.
+const char interrupted[] =
+    "\nqel: the download was interrupted; the modem's firmware is incomplete and must be flashed again\n";
+
 } // namespace
 
-RealTimeMachine::RealTimeMachine() : clock_(real_clock_, trace_) {}
+RealTimeMachine::RealTimeMachine() : clock_(trace_) {}
 
 RealTimeMachine::~RealTimeMachine() { finish(); }
 
@@ -31,10 +37,13 @@ bool RealTimeMachine::start(const MachineSetup& setup, std::string& error) {
         if (!choice.name.hint.empty()) error += " (" + choice.name.hint + ")";
         return false;
     }
-    trace_.event(clock_.now(), "opened " + choice.name.shown);
+    std::string note = host->setup_note();
+    trace_.event(clock_.now(), "opened " + choice.name.shown + (note.empty() ? "" : "; " + note));
+    restore_on_signal_say(interrupted);
 
     peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,
                                            [this] { return pc_->uart().bit_rate(); });
+    peer_->on_loss([this](const std::string& text) { lose_line(text); });
     pc::PcConfig config;
     config.uart_base = setup.port_base;
     config.uart_irq = setup.irq;
@@ -51,14 +60,24 @@ void RealTimeMachine::follow_keyboard_lock() {
         keyboard_.lock();
 }
 
+void RealTimeMachine::lose_line(const std::string& text) {
+    lost_ = true;
+    keyboard_.unlock();
+    trace_.flush();
+    if (line_lost_ != nullptr) line_lost_(text);
+}
+
 void RealTimeMachine::finish() {
-    if (pc_) {
+    if (pc_ && !lost_) {
         // The holding register and the shift register: at most two frames at the current rate.
         pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
         pc_->idle_until(pc_->now() + 2 * frame + frame / 2);
         peer_->drain(clock_.now(), drain_timeout_ms);
         trace_.event(clock_.now(), "closed; at most " + std::to_string(peer_->most_queued()) +
                                        " bytes waited in the host's output queue");
+    }
+    restore_on_signal_stop_saying();
+    if (pc_) {
         clock_.on_pass(nullptr);
         clock_.watch(nullptr);
         pc_.reset();

@@ -8,7 +8,6 @@
 #include "line_trace.h"
 #include "locked_keyboard.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "real_clock.h"
 #include "real_time_clock.h"
 
 namespace line {
@@ -30,6 +29,10 @@ public:
     // Opens the trace and the line and builds the PC. On failure error holds one line naming
     // what could not be opened and why, and there is no PC.
     bool start(const MachineSetup& setup, std::string& error);
+    // What ends the run when the line is lost: called with one line naming the line and the reason,
+    // once the line is closed, the keyboard given back and the trace written; it does not return.
+    using LineLost = void (*)(const std::string& text);
+    void on_line_lost(LineLost handler) { line_lost_ = handler; }
     pc::EmulatedPc& pc() { return *pc_; }
 
     // The end of the run: the bytes still in the UART leave as they would from a real 8250, the
@@ -38,13 +41,15 @@ public:
 
 private:
     void follow_keyboard_lock();
+    void lose_line(const std::string& text);
 
-    RealClock real_clock_;
     LineTrace trace_;
     RealTimeClock clock_;
     LockedKeyboard keyboard_;
     std::unique_ptr<HostLinePeer> peer_;
     std::unique_ptr<pc::EmulatedPc> pc_;
+    LineLost line_lost_ = nullptr;
+    bool lost_ = false;
 };
 
 } // namespace line

@@ -74,15 +74,20 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32
         error = open_failure(path, errno);
         return nullptr;
     }
+    bool held_by_us = false;
     auto fail = [&](std::string text) {
+        if (held_by_us) ::ioctl(descriptor, TIOCNXCL);
         ::close(descriptor);
         error = std::move(text);
         return nullptr;
     };
     if (!isatty(descriptor)) return fail("Cannot use " + path + ": not a serial device");
-    // TIOCEXCL keeps other programs out; the lock also keeps out a second qel run by root,
-    // whom TIOCEXCL does not stop.
+    // Root gets past another program's TIOCEXCL: look first, and leave such a line alone. Our own
+    // TIOCEXCL keeps other programs out; the lock also keeps out a second qel run by root.
+    int held = 0;
+    if (::ioctl(descriptor, TIOCGEXCL, &held) == 0 && held != 0) return fail(open_failure(path, EBUSY));
     if (::ioctl(descriptor, TIOCEXCL) != 0) return fail(open_failure(path, errno));
+    held_by_us = true;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
         return fail(open_failure(path, errno == EWOULDBLOCK ? EBUSY : errno));
     termios found;
@@ -101,10 +106,32 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32
 SerialDevice::SerialDevice(int descriptor, const termios& found, const termios& raw)
     : HostLine(descriptor), found_(found), current_(raw) {
     restore_on_signal_arm(descriptor, found_);
+    ask_for_low_latency();
+}
+
+void SerialDevice::ask_for_low_latency() {
+    serial_struct serial{};
+    if (::ioctl(descriptor(), TIOCGSERIAL, &serial) != 0) {
+        low_latency_ = std::string("low latency: not offered by the driver (") + std::strerror(errno) + ")";
+        return;
+    }
+    found_serial_ = serial;
+    if (serial.flags & ASYNC_LOW_LATENCY) {
+        low_latency_ = "low latency: already on";
+        return;
+    }
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(descriptor(), TIOCSSERIAL, &serial) != 0) {
+        low_latency_ = std::string("low latency: refused (") + std::strerror(errno) + ")";
+        return;
+    }
+    serial_changed_ = true;
+    low_latency_ = "low latency: on";
 }
 
 SerialDevice::~SerialDevice() {
     restore_on_signal_disarm();
+    if (serial_changed_) ::ioctl(descriptor(), TIOCSSERIAL, &found_serial_);
     tcsetattr(descriptor(), TCSANOW, &found_);
     ::ioctl(descriptor(), TIOCNXCL);
 }

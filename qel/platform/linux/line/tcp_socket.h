@@ -16,6 +16,7 @@ public:
                                               const std::string& shown, int timeout_ms, std::string& error);
     ~TcpSocket() override;
 
+    bool paced() const override { return false; }
     bool set_bit_rate(uint32_t bit_rate) override;
     void drain(int timeout_ms) override;
 

@@ -56,6 +56,9 @@ class EmulatedPc {
   // pushf and a far call: the handler runs with interrupts off and the flags come back as they were.
   void call_handler(FarPointer handler);
   void wait_here();
+  // Time passes as at a port access, without one: the devices catch up and interrupts are
+  // delivered. For the host's own work that the program waits on (reading a file).
+  void let_time_pass() { spend(config_.port_access_cost, false); }
 
   // Makes `code` what runs when control reaches the far address `at`.
   void place_code(FarPointer at, Code code);

@@ -1,5 +1,6 @@
 #include "host_line_peer.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <utility>
@@ -64,15 +65,26 @@ struct PeerOnPty : testing::Test {
     RecordingOutput out;
 };
 
-TEST_F(PeerOnPty, BytesFromThePcLeaveAfterTheirStepWithTheLineAtTheirRate) {
+TEST_F(PeerOnPty, BytesFromThePcLeaveTogetherBeforeASleepWithTheLineAtTheirRate) {
     peer->receive(0x1B, 115200, 10);
     peer->receive(0x0D, 115200, 97);
     peer->advance(97, out);
     EXPECT_EQ(line_speed(), B115200);
-    peer->receive('Q', 19200, 600);
+    EXPECT_EQ(modem_reads(), "");
+    peer->receive('Q', 19200, 600); // the bytes at the old rate leave before the rate changes
     EXPECT_EQ(line_speed(), B19200);
+    EXPECT_EQ(modem_reads(), "\x1B\x0D");
     peer->advance(600, out);
-    EXPECT_EQ(modem_reads(), "\x1B\x0DQ");
+    peer->write_held(600); // as the clock does before it sleeps
+    EXPECT_EQ(modem_reads(), "Q");
+}
+
+TEST_F(PeerOnPty, AHeldByteLeavesAfterAMillisecondEvenWithoutASleep) {
+    peer->receive('a', 115200, 100);
+    peer->advance(1099, out);
+    EXPECT_EQ(modem_reads(), "");
+    peer->advance(1100, out);
+    EXPECT_EQ(modem_reads(), "a");
 }
 
 TEST_F(PeerOnPty, TheLineFollowsTheDivisorLatchWhileThePcOnlyListens) {
@@ -99,28 +111,74 @@ TEST_F(PeerOnPty, BytesFromTheLineGoOnTheWireOneByteTimeApartAtTheUartsRate) {
     EXPECT_EQ(peer->next_send_time(), std::numeric_limits<pc::Micros>::max());
 }
 
-TEST_F(PeerOnPty, ALostLineLeavesThePcWithASilentModem) {
-    close(pty.master);
-    pty.master = -1;
-    testing::internal::CaptureStderr();
-    peer->mark_readable(); // the clock's poll() sees the hang-up
-    peer->advance(1000, out);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(peer->descriptor(), -1);
-    EXPECT_NE(said.find("lost the line " + pty.path), std::string::npos) << said;
-    peer->receive(0x00, 115200, 2000);
-    peer->advance(3000, out);
-    EXPECT_TRUE(out.sent.empty());
+TEST_F(PeerOnPty, AFloodFasterThanTheLineIsBoundedByTheReceiveBufferAndCountedAsOverruns) {
+    // Three buffers' worth arrive before the wire has had time for more than the first byte.
+    const std::size_t total = 3 * HostLinePeer::receive_buffer_size;
+    std::size_t written = 0;
+    while (written < total) {
+        uint8_t chunk[512];
+        for (std::size_t i = 0; i < sizeof chunk; ++i) chunk[i] = static_cast<uint8_t>((written + i) % 251);
+        ssize_t done = write(pty.master, chunk, std::min(sizeof chunk, total - written));
+        if (done > 0) written += static_cast<std::size_t>(done);
+        usleep(1000);
+        peer->mark_readable();
+        peer->advance(1, out);
+    }
+    usleep(10000);
+    peer->mark_readable();
+    peer->advance(1, out);
+    EXPECT_EQ(peer->overruns(), total - HostLinePeer::receive_buffer_size - 1);
+    for (pc::Micros now = 1; out.sent.size() <= HostLinePeer::receive_buffer_size; now += 87) peer->advance(now, out);
+    peer->advance(1000000000, out);
+    ASSERT_EQ(out.sent.size(), HostLinePeer::receive_buffer_size + 1);
+    for (std::size_t i = 0; i < out.sent.size(); ++i) ASSERT_EQ(out.sent[i].byte, i % 251) << i;
+}
+
+TEST(PeerLosingItsLine, TheLossIsToldOnceAndNothingTouchesTheLineAfterwards) {
+    // Lost while reading (the clock's poll() saw the hang-up) and while writing a byte the UART sent.
+    for (bool writing : {false, true}) {
+        PseudoTerminal pty;
+        LineTrace trace;
+        std::string error;
+        auto device = SerialDevice::open(pty.path, 115200, error);
+        ASSERT_NE(device, nullptr) << error;
+        HostLinePeer peer(std::move(device), pty.path, trace, [] { return 115200u; });
+        RecordingOutput out;
+        std::vector<std::string> told;
+        peer.on_loss([&](const std::string& text) { told.push_back(text); });
+        close(pty.master);
+        pty.master = -1;
+        if (writing) {
+            peer.receive(0x41, 115200, 500);
+            peer.write_held(1000);
+        } else {
+            peer.mark_readable();
+        }
+        peer.advance(1000, out);
+        EXPECT_EQ(peer.descriptor(), -1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].find("Lost the line " + pty.path + (writing ? " while writing: " : " while reading: ")), 0u)
+            << told[0];
+        peer.receive(0x00, 115200, 2000);
+        peer.mark_readable();
+        peer.advance(3000, out);
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(out.sent.empty());
+    }
 }
 
 TEST_F(PeerOnPty, WaitsSleepUntilTheNextEventOrUntilTheLineHasData) {
-    RealClock real;
-    RealTimeClock clock(real, trace);
+    RealTimeClock clock(trace);
     clock.watch(peer.get());
 
+    // Asleep until just before the event; the wait's next pass reaches it without sleeping again.
+    auto real_start = std::chrono::steady_clock::now();
     pc::Micros start = clock.now();
     clock.pause(1, start + 20000);
+    EXPECT_GE(std::chrono::steady_clock::now() - real_start, std::chrono::milliseconds(19));
+    clock.pause(1, start + 20000);
     EXPECT_GE(clock.now(), start + 20000);
+    EXPECT_LT(clock.now(), start + 30000);
 
     modem_sends("x");
     start = clock.now();

@@ -58,6 +58,7 @@ TEST(ChooseLine, CustomBaseWithoutQelPortIsAnErrorThatSaysWhatToDo) {
 TEST(ChooseLine, MalformedSocketAddressesAreRefused) {
     const char* values[] = {"socket://", "socket://host", "socket://host:", "socket://:5555",
                             "socket://host:port", "socket://host:0", "socket://host:65536",
+                            "socket://127.0.0.1:99999999999999999999",
                             "socket://::1:5555", "socket://[::1]5555", "rfc2217://host", "rfc2217://host:0"};
     for (const char* value : values) {
         LineChoice choice = choose_line(value, 0x2F8);

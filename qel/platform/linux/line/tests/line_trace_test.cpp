@@ -9,6 +9,21 @@
 namespace line {
 namespace {
 
+TEST(LineTrace, ATraceThatCannotBeWrittenIsSaidOnceAndGivenUp) {
+    testing::internal::CaptureStderr();
+    {
+        LineTrace trace;
+        std::string error;
+        ASSERT_TRUE(trace.open("/dev/full", "/dev/ttyUSB0", error)) << error;
+        for (int i = 0; i < 10000; ++i) trace.sent(i, 0x51, 115200);
+        trace.flush();
+        trace.event(20000, "closed");
+        trace.flush();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "qel: cannot write the trace /dev/full: No space left on device; the trace stops here\n");
+}
+
 TEST(LineTrace, WritesOneTimestampedLinePerByteAndEvent) {
     std::string path = testing::TempDir() + "qel_trace_" + std::to_string(getpid()) + ".txt";
     {

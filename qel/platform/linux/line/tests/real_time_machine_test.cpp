@@ -98,7 +98,7 @@ TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
     while ((pc.in(base + UART_LSR) & LSR_DR) == 0 && pc.now() < give_up) pc.wait_here();
     machine.finish();
     std::string trace = read_file(path);
-    EXPECT_NE(trace.find(" -- opened " + pty.path + "\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" -- opened " + pty.path + "; low latency: not offered by the driver"), std::string::npos) << trace;
     EXPECT_NE(trace.find(" -- bit rate 115200\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find(" tx 51 115200\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find(" rx 71 115200\n"), std::string::npos) << trace;

@@ -53,6 +53,26 @@ TEST(RestoreOnSignal, ADeviceIsPutBackWhenASignalEndsTheProgram) {
     }
 }
 
+TEST(RestoreOnSignal, ASignalIgnoredAtTheStartStaysIgnoredAndLeavesTheDeviceAlone) {
+    // As under nohup: a hang-up must neither end the program nor put the line back to cooked mode.
+    PseudoTerminal pty;
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGHUP, SIG_IGN);
+        std::string error;
+        auto device = SerialDevice::open(pty.path, 115200, error);
+        if (!device) _exit(1);
+        restore_on_signal_say("interrupted\n");
+        restore_on_signal_keep_armed();
+        raise(SIGHUP);
+        _exit(0); // the device stays as the program set it
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(local_flags(pty.master) & ICANON, 0u);
+}
+
 TEST(RestoreOnSignal, DisarmingGivesTheSignalBackToWhoeverHadIt) {
     struct sigaction before = {};
     sigaction(SIGHUP, nullptr, &before);

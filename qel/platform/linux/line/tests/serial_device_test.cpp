@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "open_line.h"
@@ -109,6 +110,45 @@ TEST(SerialDevice, SecondOpenWhileHeldFailsAsBusyAndNamesTheCause) {
     first.reset();
     auto third = SerialDevice::open(pty.path, 115200, error);
     EXPECT_NE(third, nullptr) << error;
+}
+
+bool held_exclusively(int descriptor) {
+    int held = 0;
+    return ::ioctl(descriptor, TIOCGEXCL, &held) == 0 && held != 0;
+}
+
+TEST(SerialDevice, AnotherProgramsExclusiveHoldIsRefusedAndLeftInPlaceEvenForRoot) {
+    PseudoTerminal pty;
+    int other = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+    std::string error;
+    EXPECT_EQ(SerialDevice::open(pty.path, 115200, error), nullptr);
+    EXPECT_NE(error.find("Cannot open " + pty.path + ": Device or resource busy"), std::string::npos) << error;
+    EXPECT_TRUE(held_exclusively(other));
+    ::close(other);
+}
+
+TEST(SerialDevice, TheHoldItTookIsGivenUpAtClose) {
+    PseudoTerminal pty;
+    std::string error;
+    auto device = SerialDevice::open(pty.path, 115200, error);
+    ASSERT_NE(device, nullptr) << error;
+    EXPECT_TRUE(held_exclusively(device->descriptor()));
+    device.reset();
+    int later = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(later, 0);
+    EXPECT_FALSE(held_exclusively(later));
+    ::close(later);
+}
+
+TEST(SerialDevice, SaysWhetherTheDriverTookLowLatency) {
+    // A pseudo-terminal has no such setting; a real port or USB adapter says "on".
+    PseudoTerminal pty;
+    std::string error;
+    auto device = SerialDevice::open(pty.path, 115200, error);
+    ASSERT_NE(device, nullptr) << error;
+    EXPECT_EQ(device->setup_note(), "low latency: not offered by the driver (Inappropriate ioctl for device)");
 }
 
 TEST(SerialDevice, FailuresNameTheLineAndTheSystemsReason) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +55,27 @@ TEST(TextFile, LineStartingWithZeroByteStillCountsAsRead) {
   EXPECT_EQ(read_all(std::string("\0AT\nB\n", 6), 80), (Reads{"", "B\n"}));
 }
 
+TEST(TextFile, AZeroByteEndsTheTextOfItsLineAndTheLineStillEnds) {
+  // The caller sees a read only up to its zero: "AT" without its end would run on into "ATZ".
+  EXPECT_EQ(read_all(std::string("AT\0X\nATZ\n", 9), 80), (Reads{"AT\n", "ATZ\n"}));
+  EXPECT_EQ(read_all(std::string("ab\0cdefgh\nxy\n", 13), 4), (Reads{"ab", "", "", "\n", "xy\n"}));
+  EXPECT_EQ(read_all(std::string("\0\0\0\0\0\n", 6), 4), (Reads{"", ""}));
+}
+
 TEST(TextFile, MissingFileDoesNotOpen) { EXPECT_FALSE(text_file_open("/nonexistent/qmb.cfg")); }
+
+TEST(TextFile, OnlyARegularFileOpensAndTheRefusalIsSaid) {
+  const std::string fifo = (std::filesystem::temp_directory_path() / "qel_text_file_fifo").string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A FIFO without a writer would block the opening for ever; a directory and a device read no lines.
+  for (const std::string& path : {fifo, std::filesystem::temp_directory_path().string(), std::string("/dev/zero")}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(text_file_open(path.c_str())) << path;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "qel: " + path + " is not a regular file; the configuration script is not run\n");
+  }
+  std::filesystem::remove(fifo);
+}
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "FloatingPoint.h"
+
+#include <cfenv>
+
+void UseDefaultFloatingPoint() {
+    std::fesetenv(FE_DFL_ENV);
+}
