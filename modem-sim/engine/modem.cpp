@@ -100,6 +100,12 @@ Micros Modem::next_change(Micros now) const {
   }
 }
 
+void Modem::delivered(const Emission& emission, uint32_t pc_bit_rate) {
+  if (emission.bit_rate == 0 || pc_bit_rate == 0 || emission.bit_rate == pc_bit_rate) return;
+  violation("byte " + hex(emission.byte) + " sent at " + std::to_string(emission.bit_rate) +
+            " bit/s to a PC listening at " + std::to_string(pc_bit_rate));
+}
+
 void Modem::update(Micros now) {
   if (phase_ == Phase::kReceiving || phase_ == Phase::kVerifying) {
     drain(now);
@@ -172,6 +178,7 @@ void Modem::on_wait_wake(uint8_t byte, uint32_t bit_rate, Micros now) {
 void Modem::on_probe(uint8_t byte, uint32_t bit_rate, Micros now) {
   // The monitor's receiver is at the probe rate now; a byte at another rate does not come through.
   if (!rate_ok(bit_rate, kProbeRate, "probe")) return;
+  probe_rate_ = bit_rate;
   if (byte != kProbe) {
     violation("byte " + hex(byte) + " where the probe belongs");
     phase_ = Phase::kWaitWake;
@@ -204,6 +211,8 @@ void Modem::on_stage_command(uint8_t byte, Micros now) {
   report_.stages.emplace_back();
   StageReport& s = stage();
   s.stage = next_stage_;
+  s.bit_rate = bit_rate_;
+  s.probe_rate = probe_rate_;
   s.stage_byte = stage_command_[0];
   s.letter = stage_command_[1];
   s.guard = stage_command_[2];
@@ -379,10 +388,12 @@ void Modem::on_command_byte(uint8_t byte, Micros now) {
 }
 
 // After XOFF the PC may still finish the byte it was sending when the XOFF reached it; anything
-// later it should have held back.
+// later it should have held back. Where the line's times are the wire's (in process), that byte is
+// known to the microsecond; in real time, with a grace, the transport and the scheduler blur it,
+// even where the line tells the rates (a pseudo-terminal).
 void Modem::count_if_beyond_flight(uint32_t bit_rate, Micros now) {
   if (!xoff_on_line_) return;
-  if (bit_rate_ != 0 && bit_rate != 0) {
+  if (config_.xoff_grace == 0 && bit_rate_ != 0 && bit_rate != 0) {
     if (now <= xoff_started_ + byte_time(bit_rate_) + byte_time(bit_rate) + kRoundingTolerance) return;
   } else if (!xoff_free_byte_used_ || now <= xoff_started_ + config_.xoff_grace) {
     xoff_free_byte_used_ = true;

@@ -32,6 +32,10 @@ class Modem {
   // its buffer drains all the time. Lets a line in virtual time skip the silence in between.
   Micros next_change(Micros now) const;
 
+  // A byte this modem sent has reached a PC whose receiver ran at pc_bit_rate (0: unknown). Where
+  // the line cannot garble it, a byte the PC was not listening for at its rate counts as a violation.
+  void delivered(const Emission& emission, uint32_t pc_bit_rate);
+
   const Report& report() const { return report_; }
 
  private:
@@ -83,6 +87,7 @@ class Modem {
   int next_stage_ = 1;
   Micros due_ = 0;
   uint32_t bit_rate_ = 0;  // the PC's chosen rate, learned from the wake sequence
+  uint32_t probe_rate_ = 0;
 
   std::vector<std::pair<uint8_t, uint32_t>> wake_window_;  // the latest bytes with their rates
   std::vector<uint8_t> stage_command_;

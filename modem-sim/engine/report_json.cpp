@@ -42,6 +42,8 @@ std::string string_list(const std::vector<std::string>& texts) {
 std::string stage_json(const StageReport& s) {
   std::string out = "{";
   out += "\"stage\": " + std::to_string(s.stage);
+  out += ", \"bit_rate\": " + std::to_string(s.bit_rate);
+  out += ", \"probe_rate\": " + std::to_string(s.probe_rate);
   out += ", \"command\": [" + std::to_string(s.stage_byte) + ", " + std::to_string(s.letter) + ", " +
          std::to_string(s.guard) + "]";
   out += std::string(", \"accepted\": ") + (s.accepted ? "true" : "false");

@@ -107,6 +107,28 @@ ReadResult read_available(int descriptor, uint8_t* buffer, std::size_t capacity,
   return ReadResult::kClosed;
 }
 
+uint32_t line_bit_rate(int descriptor) {
+  struct Rate {
+    speed_t speed;
+    uint32_t bits_per_second;
+  };
+  static const Rate kRates[] = {
+      {B50, 50},         {B75, 75},         {B110, 110},       {B134, 134},       {B150, 150},
+      {B200, 200},       {B300, 300},       {B600, 600},       {B1200, 1200},     {B1800, 1800},
+      {B2400, 2400},     {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
+      {B57600, 57600},   {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B500000, 500000},
+      {B576000, 576000}, {B921600, 921600}, {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
+      {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000}, {B3500000, 3500000}, {B4000000, 4000000},
+  };
+  termios settings;
+  if (tcgetattr(descriptor, &settings) != 0) return 0;
+  const speed_t speed = cfgetospeed(&settings);
+  for (const Rate& rate : kRates) {
+    if (rate.speed == speed) return rate.bits_per_second;
+  }
+  return 0;
+}
+
 bool write_all(int descriptor, const uint8_t* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t put = write(descriptor, bytes, count);

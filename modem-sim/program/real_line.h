@@ -24,6 +24,9 @@ enum class ReadResult { kData, kNothing, kClosed };
 // Reads what is there without waiting; a pseudo-terminal nobody has opened yet reads as kNothing.
 ReadResult read_available(int descriptor, uint8_t* buffer, std::size_t capacity, std::size_t& count,
                           bool peer_seen);
+// The bit rate the line is set to now: on a pseudo-terminal's master, the rate its other side set.
+// 0 for a line that carries none (a socket) or a rate without a number.
+uint32_t line_bit_rate(int descriptor);
 // False when the peer has gone.
 bool write_all(int descriptor, const uint8_t* bytes, std::size_t count);
 

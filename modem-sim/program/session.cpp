@@ -49,9 +49,13 @@ bool serve(int line, const ProgramOptions& options, Modem& modem, Trace& trace, 
     const ReadResult result = read_available(line, buffer, sizeof buffer, count, peer_seen);
     if (result == ReadResult::kClosed) return peer_seen;
     if (result == ReadResult::kNothing && (wait.revents & POLLHUP)) usleep(10000);  // nobody on the line yet
+    // A pseudo-terminal does not tag its bytes with a rate: what its other side is set to just after
+    // they were read stands for it. Changing the rate under a byte that has not left yet would garble
+    // it on a real wire too.
+    const uint32_t pc_rate = count > 0 ? line_bit_rate(line) : 0;
     for (std::size_t i = 0; i < count; ++i) {
       trace.byte(now, '<', buffer[i]);
-      modem.receive(buffer[i], 0, now);
+      modem.receive(buffer[i], pc_rate, now);
     }
     if (count > 0) {
       peer_seen = true;
@@ -59,8 +63,10 @@ bool serve(int line, const ProgramOptions& options, Modem& modem, Trace& trace, 
     }
     out.clear();
     modem.advance(now, out);
+    const uint32_t listening_rate = out.empty() ? 0 : line_bit_rate(line);
     for (const Emission& emission : out) {
       trace.byte(now, '>', emission.byte);
+      modem.delivered(emission, listening_rate);
       if (!write_all(line, &emission.byte, 1)) return peer_seen;
       last_activity = now;
     }

@@ -222,6 +222,22 @@ INSTANTIATE_TEST_SUITE_P(Pcs, FlowControlTest,
                                          FlowCase{"OneByteLateAt115200", 1, true, 115200}),
                          [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
+TEST(ModemTest, InRealTimeBytesWithinTheGraceAreInTransitAlsoWhereTheLineTellsTheRates) {
+  // A pseudo-terminal tells the rates, but its timing is the scheduler's: two bytes late at
+  // 115200 bit/s take 174 us, far inside a grace of 100 ms.
+  Config config;
+  config.buffer_size = 64;
+  config.write_speed = 500;
+  config.xoff_grace = 100000;
+  ScriptedPc pc(config, 115200);
+  ASSERT_TRUE(pc.handshake(1));
+  pc.stream(small_image(0x1000, 600), 2, true);
+  pc.wait_for_report(6000000);
+  EXPECT_GT(pc.late_bytes_sent(), 0u);
+  EXPECT_EQ(pc.report().stages[0].bytes_while_xoff, 0u);
+  EXPECT_EQ(pc.report().stages[0].final_report, 20);
+}
+
 TEST(ModemTest, AnXoffJustBeforeTheEndIsLiftedBeforeTheVerdict) {
   Config config;
   config.buffer_size = 32;

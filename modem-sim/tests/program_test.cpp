@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,11 +114,34 @@ std::vector<std::string> with(std::vector<std::string> arguments, const std::vec
   return arguments;
 }
 
-void handshake(int line, const Bytes& command) {
+// Sets the PC's side of a pseudo-terminal to speed; a socket has no rate and stays as it is.
+void set_rate(int line, speed_t speed) {
+  termios settings;
+  if (tcgetattr(line, &settings) != 0) return;
+  cfsetspeed(&settings, speed);
+  ASSERT_EQ(tcsetattr(line, TCSANOW, &settings), 0);
+}
+
+// The PC's rates of the boot handshake, with the rate changes a PC may get wrong.
+struct HandshakeRates {
+  speed_t chosen = B115200;
+  speed_t probe = B19200;
+  speed_t answer = B9600;
+  speed_t command = B115200;  // of the stage command, after the identification at the chosen rate
+};
+
+void handshake(int line, const Bytes& command, const HandshakeRates& rates = {}) {
+  set_rate(line, rates.chosen);
   put(line, kWake);
   EXPECT_EQ(take(line, 1), Bytes{modem_sim::kWakeReplies[0]});
+  set_rate(line, rates.probe);
   put(line, {'Q'});
-  EXPECT_EQ(take(line, 5), (Bytes{'Q', 0x00, 13, 0x00, 0x01}));
+  usleep(30000);  // the probe must have left at its rate before the PC listens at the answer's
+  set_rate(line, rates.answer);
+  EXPECT_EQ(take(line, 1), Bytes{'Q'});
+  set_rate(line, rates.chosen);
+  EXPECT_EQ(take(line, 4), (Bytes{0x00, 13, 0x00, 0x01}));
+  set_rate(line, rates.command);
   put(line, command);
 }
 
@@ -154,6 +178,9 @@ TEST(ProgramTest, DownloadsBothStagesOverItsPseudoTerminal) {
   EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 65536"), std::string::npos) << report;
   EXPECT_NE(report.find("\"final_report\": 20, \"flash\": [{\"address\": 131072"), std::string::npos) << report;
   EXPECT_NE(report.find("\"command_lines\": [\"AT\"]"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"stage\": 1, \"bit_rate\": 115200, \"probe_rate\": 19200"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"stage\": 2, \"bit_rate\": 115200, \"probe_rate\": 19200"), std::string::npos) << report;
+  EXPECT_NE(report.find("\"violations\": []"), std::string::npos) << report;
   const std::string trace = file_text(trace_path);
   char first_in[8];
   char first_out[8];
@@ -164,6 +191,45 @@ TEST(ProgramTest, DownloadsBothStagesOverItsPseudoTerminal) {
   std::remove(loader_path.c_str());
   std::remove(report_path.c_str());
   std::remove(trace_path.c_str());
+}
+
+TEST(ProgramTest, ReadsThePseudoTerminalsRateWithEveryByteAndCountsAByteAtAnotherRate) {
+  struct Case {
+    const char* name;
+    HandshakeRates rates;
+    const char* violation;
+  };
+  const Case cases[] = {
+      {"probe at the chosen rate", {B115200, B115200, B9600, B115200}, "probe at 115200 bit/s instead of 19200"},
+      {"answer not listened for", {B57600, B19200, B19200, B57600},
+       "byte 0x51 sent at 9600 bit/s to a PC listening at 19200"},
+      {"stage command at the probe's rate", {B57600, B19200, B9600, B19200},
+       "stage command byte at 19200 bit/s instead of 57600"},
+  };
+  for (const Case& c : cases) {
+    const std::string report_path = temporary_path("rates_report.json");
+    Program program(with(kFast, {"--pty", "--report", report_path}));
+    const int line = open(program.first_line().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(line, 0);
+    set_rate(line, c.rates.chosen);
+    put(line, kWake);
+    EXPECT_EQ(take(line, 1), Bytes{modem_sim::kWakeReplies[0]}) << c.name;
+    set_rate(line, c.rates.probe);
+    put(line, {'Q'});
+    usleep(30000);
+    set_rate(line, c.rates.answer);
+    take(line, 1, 500);
+    set_rate(line, c.rates.chosen);
+    take(line, 4, 500);
+    set_rate(line, c.rates.command);
+    put(line, {0x02, 'I', modem_sim::kLoaderGuard});
+    usleep(100000);
+    close(line);
+    EXPECT_EQ(program.wait(), 0) << c.name;
+    const std::string report = file_text(report_path);
+    EXPECT_NE(report.find(c.violation), std::string::npos) << c.name << "\n" << report;
+    std::remove(report_path.c_str());
+  }
 }
 
 TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {

@@ -7,6 +7,9 @@
 //
 //   qel_line_latency_relay (--pty | --listen HOST:PORT) [--rate BIT_RATE] TO_PC_MS TO_MODEM_MS MODEM
 //
+// Between two pseudo-terminals it also carries the bit rate: what qel sets on its side is set on the
+// modem's, in order with the bytes, as modem-sim reads every byte's rate off its pseudo-terminal.
+//
 // qel's side is a new pseudo-terminal or one TCP connection on HOST:PORT (port 0: any free one);
 // the first line of standard output names it (a path, or HOST:PORT). MODEM is modem-sim's
 // pseudo-terminal path or its HOST:PORT. The relay ends when either side closes (a pseudo-terminal's
@@ -73,6 +76,8 @@ struct Direction {
     std::size_t room = unbounded; // the most bytes taken that the wire has not finished
     Micros wire_free = 0;         // when the wire has finished the last byte taken
     std::deque<std::pair<Micros, unsigned char>> held;
+    std::size_t taken = 0;    // bytes read from the side read from, all told
+    std::size_t released = 0; // bytes written to the other side, all told
 
     std::size_t on_wire(Micros now) const {
         return frame == 0 || wire_free <= now ? 0 : static_cast<std::size_t>((wire_free - now + frame - 1) / frame);
@@ -80,10 +85,10 @@ struct Direction {
 };
 
 // Moves what is due; false when the side written to is gone.
-bool release(Direction& direction, Micros now) {
+bool release(Direction& direction, Micros now, std::size_t most = SIZE_MAX) {
     unsigned char batch[4096];
     std::size_t count = 0;
-    while (!direction.held.empty() && direction.held.front().first <= now && count < sizeof batch) {
+    while (!direction.held.empty() && direction.held.front().first <= now && count < sizeof batch && count < most) {
         batch[count++] = direction.held.front().second;
         direction.held.pop_front();
     }
@@ -99,6 +104,7 @@ bool release(Direction& direction, Micros now) {
             return false;
         }
     }
+    direction.released += count;
     return true;
 }
 
@@ -114,10 +120,45 @@ bool take(Direction& direction, Micros now) {
             direction.wire_free = std::max(now, direction.wire_free) + direction.frame;
             direction.held.emplace_back(direction.wire_free + direction.delay, buffer[i]);
         }
+        direction.taken += static_cast<std::size_t>(got);
         return true;
     }
     return got < 0 && (errno == EAGAIN || errno == EINTR);
 }
+
+// qel's rate, followed on the modem's pseudo-terminal after the bytes qel sent before the change.
+struct RateFollower {
+    int pc = -1;    // qel's side, whose settings qel sets (a pseudo-terminal's master shares them)
+    int modem = -1; // the modem's pseudo-terminal
+    speed_t current = B0;
+    bool pending = false;
+    speed_t wanted = B0;
+    std::size_t after = 0; // bytes taken toward the modem before the change
+
+    static speed_t speed_of(int descriptor) {
+        termios settings{};
+        return tcgetattr(descriptor, &settings) == 0 ? cfgetospeed(&settings) : B0;
+    }
+    void look(std::size_t taken) {
+        speed_t speed = speed_of(pc);
+        if (speed == B0 || speed == (pending ? wanted : current)) return;
+        pending = true;
+        wanted = speed;
+        after = taken;
+    }
+    // How many more bytes may go to the modem before the change must be made.
+    std::size_t allowed(std::size_t released) const { return pending ? after - std::min(after, released) : SIZE_MAX; }
+    void apply(std::size_t released) {
+        if (!pending || released < after) return;
+        termios settings{};
+        if (tcgetattr(modem, &settings) == 0) {
+            cfsetspeed(&settings, wanted);
+            tcsetattr(modem, TCSANOW, &settings);
+        }
+        current = wanted;
+        pending = false;
+    }
+};
 
 int usage() {
     std::fprintf(stderr,
@@ -144,6 +185,7 @@ int main(int argc, char** argv) {
     std::string modem_name = argv[first + 2];
 
     int modem = -1;
+    bool modem_is_pty = false;
     sockaddr_in address{};
     if (modem_name.find('/') == std::string::npos && split_address(modem_name, address)) {
         modem = socket(AF_INET, SOCK_STREAM, 0);
@@ -153,6 +195,7 @@ int main(int argc, char** argv) {
         }
         no_delay(modem);
     } else {
+        modem_is_pty = true;
         modem = open(modem_name.c_str(), O_RDWR | O_NOCTTY);
         if (modem < 0) {
             std::perror(modem_name.c_str());
@@ -196,14 +239,26 @@ int main(int argc, char** argv) {
 
     Direction toward_pc{modem, pc, to_pc, frame, unbounded, 0, {}};
     Direction toward_modem{pc, modem, to_modem, frame, frame == 0 ? unbounded : transmit_registers, 0, {}};
+    RateFollower rates;
+    if (side == "--pty" && modem_is_pty) {
+        rates.pc = pc;
+        rates.modem = modem;
+        rates.current = RateFollower::speed_of(modem);
+    }
     bool pc_open = true;
     for (;;) {
         Micros now = now_micros();
-        if (!release(toward_modem, now)) break;
+        if (rates.pc >= 0) {
+            rates.look(toward_modem.taken);
+            rates.apply(toward_modem.released);
+        }
+        if (!release(toward_modem, now, rates.allowed(toward_modem.released))) break;
+        if (rates.pc >= 0) rates.apply(toward_modem.released);
         if (pc_open && !release(toward_pc, now)) pc_open = false;
         if (!pc_open) toward_pc.held.clear();
         if (!pc_open && toward_modem.held.empty()) break; // qel hung up: so does the relay
-        Micros next = now + 100000;
+        // A rate change wakes nothing: look for one every millisecond.
+        Micros next = now + (rates.pc >= 0 ? 1000 : 100000);
         for (Direction* direction : {&toward_pc, &toward_modem})
             if (!direction->held.empty() && direction->held.front().first < next) next = direction->held.front().first;
         bool pc_room = toward_modem.on_wire(now) < toward_modem.room;

@@ -16,6 +16,7 @@
 
 #include "child_process.h"
 #include "file_contents.h"
+#include "ser2net_process.h"
 
 namespace qel_line_test {
 namespace {
@@ -55,20 +56,32 @@ struct Outcome {
     double cpu;
 };
 
+// How qel reaches modem-sim: its pseudo-terminal, its TCP port, or ser2net serving its
+// pseudo-terminal with RFC 2217 or as a plain TCP port.
+enum class Via { pty, tcp, ser2net, ser2net_plain_tcp };
+
 // modem-sim on a pseudo-terminal or a TCP port, and qel with QEL_PORT set to it.
-Outcome run_download(const std::string& qel, const std::vector<std::string>& modem_options, bool over_tcp,
+Outcome run_download(const std::string& qel, const std::vector<std::string>& modem_options, Via via,
                  const std::vector<std::string>& qel_arguments = {"/P", "/B=115200"}, int timeout_ms = 120000,
                  const std::vector<std::string>& qel_environment = {}) {
     std::string report = temp_path("report.json");
     std::vector<std::string> options =
-        over_tcp ? std::vector<std::string>{"--listen", "127.0.0.1:0"} : std::vector<std::string>{"--pty"};
+        via == Via::tcp ? std::vector<std::string>{"--listen", "127.0.0.1:0"} : std::vector<std::string>{"--pty"};
     options.insert(options.end(), modem_options.begin(), modem_options.end());
     options.push_back("--report");
     options.push_back(report);
     ChildProcess modem(MODEM_SIM_BIN, options);
     std::string line = modem.first_line(5000);
     EXPECT_FALSE(line.empty()) << modem.output();
-    std::string port = over_tcp ? "socket://" + line : line;
+    std::string port = via == Via::tcp ? "socket://" + line : line;
+    std::unique_ptr<Ser2netProcess> server;
+    if (via == Via::ser2net || via == Via::ser2net_plain_tcp) {
+        server.reset(new Ser2netProcess(line, "115200n81,local",
+                                        via == Via::ser2net ? Ser2netProcess::Accepter::rfc2217
+                                                            : Ser2netProcess::Accepter::plain_tcp));
+        EXPECT_TRUE(server->listening()) << server->output();
+        port = server->url();
+    }
 
     double start = wall_seconds();
     std::vector<std::string> environment = qel_environment;
@@ -86,8 +99,8 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
 }
 
 bool accepted_both_stages(const std::string& report) {
-    return report.find("\"stage\": 1, \"command\": [2, 73, ") != std::string::npos &&
-           report.find("\"stage\": 2, \"command\": [4, 85, ") != std::string::npos &&
+    return report.find("\"command\": [2, 73, ") != std::string::npos &&
+           report.find("\"command\": [4, 85, ") != std::string::npos &&
            report.find("\"accepted\": false") == std::string::npos &&
            report.find("\"violations\": []") != std::string::npos;
 }
@@ -107,7 +120,7 @@ std::string repeated(const std::string& text, int times) {
 // qel's output goes to a pipe here: the bar is its 50 blocks, without the empty cells and the
 // backspaces meant for a screen, in UTF-8 or, in another locale, in ASCII.
 TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), false, {"/P", "/B=115200"},
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::pty, {"/P", "/B=115200"},
                                120000, {"LC_ALL=", "LANG=C.UTF-8"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_NE(run.output.find("Modem Code...\n  " + repeated("\u2588", 50) + "\n  Modem Calculating CRC"),
@@ -116,12 +129,15 @@ TEST(QelOverLine, ShortDownloadOverAPseudoTerminal) {
     EXPECT_NE(run.output.find("  Modem reports successful download!"), std::string::npos) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
     EXPECT_EQ(count_of(run.report, "\"final_report\": 20"), 2) << run.report;
+    // The modem read every byte's rate off the pseudo-terminal: both stages at the chosen rate, each
+    // opened by a probe at 19200 (and no violation, so every answer found qel listening at its rate).
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
     std::printf("short download over a pseudo-terminal: %.2f s wall, %.3f s CPU (%.1f %% of a core)\n", run.wall,
                 run.cpu, 100.0 * run.cpu / run.wall);
 }
 
 TEST(QelOverLine, ShortDownloadOverTcp) {
-    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), true, {"/P", "/B=115200"},
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::tcp, {"/P", "/B=115200"},
                                120000, {"LC_ALL=C"});
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_NE(run.output.find("Modem Code...\n  " + repeated("#", 50) + "\n  Modem Calculating CRC"),
@@ -131,11 +147,37 @@ TEST(QelOverLine, ShortDownloadOverTcp) {
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
 }
 
+// ser2net serves modem-sim's pseudo-terminal, so the modem reads every rate that qel asked the
+// server for: a rate change that did not reach the port before the next byte is a violation.
+TEST(QelOverLine, ShortDownloadThroughSer2netWithRfc2217) {
+    std::string trace_path = temp_path("rfc2217.trace");
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::ser2net,
+                               {"/P", "/B=115200"}, 120000, {"QEL_TRACE=" + trace_path});
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
+    std::string trace = read_file(trace_path);
+    for (const char* line : {" -- telnet received DO COM-PORT-OPTION\n", " -- telnet sent SET-CONTROL 1\n",
+                             " -- telnet sent SET-BAUDRATE 19200\n", " -- telnet received SET-BAUDRATE 9600\n",
+                             " -- bit rate 9600\n", " tx 51 19200\n", " rx 51 9600\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << trace.substr(0, 4000);
+    unlink(trace_path.c_str());
+}
+
+// The same server as a plain TCP port: the port stays at 115200 whatever qel's UART does, so the
+// modem never sees a probe at 19200 and never answers (qel ends with 15, at the end of the window
+// or when the idle modem's line closes first).
+TEST(QelOverLine, ThroughASerialServersPlainTcpPortTheRateChangesNeverReachTheModem) {
+    Outcome run = run_download(QEL_SHORT_BIN, quick_modem(expecting_short_images()), Via::ser2net_plain_tcp);
+    EXPECT_EQ(run.exit_status, 15) << run.output;
+    EXPECT_NE(run.report.find("probe at 115200 bit/s instead of 19200"), std::string::npos) << run.report;
+}
+
 TEST(QelOverLine, RefusedModemGetsItsZeroByteBeforeQelEnds) {
     // The 0x00 is the last byte qel sends before it exits: the modem records the refusal only if it
     // arrives.
-    for (bool over_tcp : {false, true}) {
-        Outcome run = run_download(QEL_SHORT_BIN, quick_modem({"--fault", "wrong-platform"}), over_tcp);
+    for (Via via : {Via::pty, Via::tcp}) {
+        Outcome run = run_download(QEL_SHORT_BIN, quick_modem({"--fault", "wrong-platform"}), via);
         EXPECT_EQ(run.exit_status, 16) << run.output;
         EXPECT_NE(run.output.find("  ERROR(16) Modem platform not compatible with QEL"), std::string::npos)
             << run.output;
@@ -145,7 +187,7 @@ TEST(QelOverLine, RefusedModemGetsItsZeroByteBeforeQelEnds) {
 
 TEST(QelOverLine, BadCrcReportEndsTheRunWithItsStatus) {
     Outcome run = run_download(QEL_SHORT_BIN,
-                           quick_modem({"--fault", "bad-crc", "--fault-stage", "2"}), false);
+                           quick_modem({"--fault", "bad-crc", "--fault-stage", "2"}), Via::pty);
     EXPECT_EQ(run.exit_status, 25) << run.output;
     EXPECT_NE(run.output.find("  ERROR(25) Modem reports bad CRC"), std::string::npos) << run.output;
 }
@@ -270,7 +312,7 @@ TEST(QelOverLine, AScriptOfEndlessZeroBytesEndsWithinTheScriptsTimeLimit) {
     ASSERT_EQ(chdir(folder.c_str()), 0); // qel reads qmb.cfg from its working folder
     std::vector<std::string> options = quick_modem(expecting_short_images());
     options.insert(options.end(), {"--idle-limit", "30"}); // the modem waits out the script's silence
-    Outcome run = run_download(QEL_SHORT_BIN, options, false, {"/P", "/B=115200"}, 60000);
+    Outcome run = run_download(QEL_SHORT_BIN, options, Via::pty, {"/P", "/B=115200"}, 60000);
     EXPECT_EQ(chdir(here), 0);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_NE(run.output.find("Now running configuration file..."), std::string::npos) << run.output;
@@ -281,12 +323,14 @@ TEST(QelOverLine, AScriptOfEndlessZeroBytesEndsWithinTheScriptsTimeLimit) {
 
 TEST(QelOverLine, ADownloadThroughALaggingWireCompletes) {
     // 16 ms each way, as through a USB adapter at its default latency, on a wire at the line rate,
-    // over both kinds of line; the modem's buffer leaves room for what comes after its XOFF.
+    // over both kinds of line; the modem's buffer leaves room for what comes after its XOFF. The
+    // modem listens on TCP: between two pseudo-terminals the relay sees a rate change only when it
+    // looks, not at the byte where it happened, so on a loaded machine a byte could be checked at
+    // the wrong rate. The direct downloads over a pseudo-terminal check every rate.
     for (bool over_tcp : {false, true}) {
         std::string report = temp_path("lagging.json");
         std::vector<std::string> options = quick_modem(expecting_short_images());
-        options.insert(options.begin(), {over_tcp ? "--listen" : "--pty"});
-        if (over_tcp) options.insert(options.begin() + 1, "127.0.0.1:0");
+        options.insert(options.begin(), {"--listen", "127.0.0.1:0"});
         options.insert(options.end(), {"--report", report});
         ChildProcess modem(MODEM_SIM_BIN, options);
         std::string modem_line = modem.first_line(5000);
@@ -360,10 +404,23 @@ TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
     // The flash is faster than the line, so the line sets the pace.
     std::vector<std::string> options =
         quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
-    Outcome run = run_download(QEL_BIN, options, false, {"/P", "/B=115200"}, 300000);
+    Outcome run = run_download(QEL_BIN, options, Via::pty, {"/P", "/B=115200"}, 300000);
     EXPECT_EQ(run.exit_status, 0) << run.output;
     EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
     std::printf("full-size download over a pseudo-terminal at 115200 bit/s: %.2f s wall, %.3f s CPU "
+                "(%.2f %% of a core)\n",
+                run.wall, run.cpu, 100.0 * run.cpu / run.wall);
+}
+
+TEST(QelOverLineFullSize, WholeDownloadThroughSer2netWithRfc2217AgainstTheLineRate) {
+    std::vector<std::string> options =
+        quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
+    Outcome run = run_download(QEL_BIN, options, Via::ser2net, {"/P", "/B=115200"}, 300000);
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
+    EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
+    std::printf("full-size download through ser2net with rfc2217:// at 115200 bit/s: %.2f s wall, %.3f s CPU "
                 "(%.2f %% of a core)\n",
                 run.wall, run.cpu, 100.0 * run.cpu / run.wall);
 }

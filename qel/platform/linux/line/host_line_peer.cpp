@@ -62,14 +62,25 @@ void HostLinePeer::follow_uart_rate(uint32_t bit_rate, pc::Micros now) {
     write_held(now);
     if (!host_ || !outgoing_.empty()) return;
     host_rate_ = bit_rate;
-    if (!host_->set_bit_rate(bit_rate)) {
+    bool changed = host_->set_bit_rate(bit_rate);
+    trace_line_events(now);
+    if (!changed) {
+        std::string reason = host_->unusable_reason();
+        if (!reason.empty()) return give_up(now, "line lost: " + reason, reason);
         trace_.event(now, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
         return;
     }
     trace_.event(now, "bit rate " + std::to_string(bit_rate));
+    // What the line took in while it waited for the change is not seen by poll(): read it now.
+    readable_ = true;
+}
+
+void HostLinePeer::trace_line_events(pc::Micros now) {
+    for (const std::string& event : host_->take_events()) trace_.event(now, event);
 }
 
 void HostLinePeer::write_held(pc::Micros now) {
+    if (host_ && host_->holds_output() && host_->send_held_output() == Transfer::closed) return lose(now, "writing");
     while (host_ && !outgoing_.empty()) {
         std::size_t written = 0;
         Transfer result = host_->write_bytes(outgoing_.data(), outgoing_.size(), written);
@@ -111,6 +122,7 @@ void HostLinePeer::read_incoming(pc::Micros now) {
         std::size_t kept = std::min(count, receive_buffer_size - incoming_.size());
         incoming_.insert(incoming_.end(), buffer, buffer + kept);
         dropped += count - kept;
+        trace_line_events(now);
     }
     if (dropped == 0) return;
     overruns_ += dropped;
@@ -120,11 +132,16 @@ void HostLinePeer::read_incoming(pc::Micros now) {
 void HostLinePeer::lose(pc::Micros now, const char* what) {
     int failure = host_->failure();
     std::string reason = failure == 0 ? "the other end closed it" : std::strerror(failure);
-    trace_.event(now, std::string("line lost while ") + what + ": " + reason);
+    give_up(now, std::string("line lost while ") + what + ": " + reason,
+            "Lost the line " + shown_ + " while " + what + ": " + reason);
+}
+
+void HostLinePeer::give_up(pc::Micros now, const std::string& event, const std::string& why) {
+    trace_.event(now, event);
     host_.reset();
     outgoing_.clear();
     incoming_.clear();
-    if (on_loss_) on_loss_("Lost the line " + shown_ + " while " + what + ": " + reason);
+    if (on_loss_) on_loss_(why);
 }
 
 void HostLinePeer::drain(pc::Micros now, int timeout_ms) {

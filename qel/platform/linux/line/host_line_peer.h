@@ -45,7 +45,7 @@ public:
     // What the real-time clock watches while the program waits: the descriptor (-1 once the line
     // is lost), whether it waits for room to write, and when a held byte may go onto the wire.
     int descriptor() const;
-    bool wants_to_write() const { return !outgoing_.empty(); }
+    bool wants_to_write() const { return !outgoing_.empty() || (host_ && host_->holds_output()); }
     pc::Micros next_send_time() const;
     // The clock saw the descriptor ready: read at the next advance.
     void mark_readable() { readable_ = true; }
@@ -67,7 +67,11 @@ public:
 private:
     void follow_uart_rate(uint32_t bit_rate, pc::Micros now);
     void read_incoming(pc::Micros now);
+    void trace_line_events(pc::Micros now);
     void lose(pc::Micros now, const char* what);
+    // The line cannot be used any more: the trace gets the event, the loss handler why (one line
+    // that names the line).
+    void give_up(pc::Micros now, const std::string& event, const std::string& why);
 
     std::unique_ptr<HostLine> host_;
     std::string shown_;

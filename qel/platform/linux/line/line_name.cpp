@@ -6,6 +6,7 @@ namespace line {
 namespace {
 
 const char socket_scheme[] = "socket://";
+const char rfc2217_scheme[] = "rfc2217://";
 
 struct ComDevice {
     uint16_t base;
@@ -38,8 +39,11 @@ unsigned long port_number(const std::string& text) {
     return value;
 }
 
-LineChoice choose_socket(const std::string& value) {
-    std::string rest = value.substr(sizeof socket_scheme - 1);
+bool has_scheme(const std::string& value, const std::string& scheme) { return value.compare(0, scheme.size(), scheme) == 0; }
+
+// HOST:PORT after the scheme, for a TCP connection (socket://) or a network serial server (rfc2217://).
+LineChoice choose_tcp(const std::string& value, const std::string& scheme, LineName::Kind kind) {
+    std::string rest = value.substr(scheme.size());
     std::string host;
     std::string port;
     if (!rest.empty() && rest[0] == '[') {
@@ -56,10 +60,10 @@ LineChoice choose_socket(const std::string& value) {
         }
     }
     if (host.empty() || port_number(port) == 0)
-        return failure("QEL_PORT=" + value + " is not of the form socket://HOST:PORT");
+        return failure("QEL_PORT=" + value + " is not of the form " + scheme + "HOST:PORT");
     LineChoice choice;
     choice.ok = true;
-    choice.name.kind = LineName::Kind::socket;
+    choice.name.kind = kind;
     choice.name.host = host;
     choice.name.port = port;
     choice.name.shown = value;
@@ -71,7 +75,8 @@ LineChoice choose_socket(const std::string& value) {
 LineChoice choose_line(const char* qel_port, uint16_t port_base) {
     if (qel_port != nullptr && qel_port[0] != '\0') {
         std::string value = qel_port;
-        if (value.compare(0, sizeof socket_scheme - 1, socket_scheme) == 0) return choose_socket(value);
+        if (has_scheme(value, socket_scheme)) return choose_tcp(value, socket_scheme, LineName::Kind::socket);
+        if (has_scheme(value, rfc2217_scheme)) return choose_tcp(value, rfc2217_scheme, LineName::Kind::rfc2217);
         LineChoice choice;
         choice.ok = true;
         choice.name.path = value;

@@ -7,11 +7,11 @@
 namespace line {
 
 struct LineName {
-    enum class Kind { device, socket };
+    enum class Kind { device, socket, rfc2217 };
     Kind kind = Kind::device;
     std::string path;  // device: the path to open
-    std::string host;  // socket: host name or address (IPv6 without brackets)
-    std::string port;  // socket: service name or number
+    std::string host;  // socket, rfc2217: host name or address (IPv6 without brackets)
+    std::string port;  // socket, rfc2217: service number
     std::string shown; // how messages name the line
     std::string hint;  // why this line, when QEL_PORT did not name it: for a line that fails to open
 };

@@ -53,6 +53,13 @@ void sleep_millisecond() {
 
 std::unique_ptr<TcpSocket> TcpSocket::connect(const std::string& host, const std::string& port,
                                               const std::string& shown, int timeout_ms, std::string& error) {
+    int descriptor = connect_descriptor(host, port, shown, timeout_ms, error);
+    if (descriptor < 0) return nullptr;
+    return std::unique_ptr<TcpSocket>(new TcpSocket(descriptor));
+}
+
+int TcpSocket::connect_descriptor(const std::string& host, const std::string& port, const std::string& shown,
+                                  int timeout_ms, std::string& error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -60,7 +67,7 @@ std::unique_ptr<TcpSocket> TcpSocket::connect(const std::string& host, const std
     int lookup = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &addresses);
     if (lookup != 0) {
         error = "Cannot connect to " + shown + ": " + ::gai_strerror(lookup);
-        return nullptr;
+        return -1;
     }
     int descriptor = -1;
     int failure = ECONNREFUSED;
@@ -69,11 +76,8 @@ std::unique_ptr<TcpSocket> TcpSocket::connect(const std::string& host, const std
         if (descriptor < 0) failure = errno;
     }
     ::freeaddrinfo(addresses);
-    if (descriptor < 0) {
-        error = "Cannot connect to " + shown + ": " + std::strerror(failure);
-        return nullptr;
-    }
-    return std::unique_ptr<TcpSocket>(new TcpSocket(descriptor));
+    if (descriptor < 0) error = "Cannot connect to " + shown + ": " + std::strerror(failure);
+    return descriptor;
 }
 
 TcpSocket::~TcpSocket() {

@@ -20,8 +20,11 @@ public:
     bool set_bit_rate(uint32_t bit_rate) override;
     void drain(int timeout_ms) override;
 
-private:
+protected:
     explicit TcpSocket(int descriptor) : HostLine(descriptor) {}
+    // The connection itself: a non-blocking descriptor, or -1 with error set as for connect.
+    static int connect_descriptor(const std::string& host, const std::string& port, const std::string& shown,
+                                  int timeout_ms, std::string& error);
 };
 
 } // namespace line

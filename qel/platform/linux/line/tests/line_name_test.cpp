@@ -26,6 +26,8 @@ TEST(ChooseLine, NamesTheLineOfEveryForm) {
         {"socket://127.0.0.1:5555", 0x2F8, LineName::Kind::socket, "", "127.0.0.1", "5555"},
         {"socket://localhost:1", 0x2A0, LineName::Kind::socket, "", "localhost", "1"},
         {"socket://[::1]:65535", 0x2F8, LineName::Kind::socket, "", "::1", "65535"},
+        {"rfc2217://rack-server:3333", 0x2F8, LineName::Kind::rfc2217, "", "rack-server", "3333"},
+        {"rfc2217://[fe80::1]:2217", 0x2A0, LineName::Kind::rfc2217, "", "fe80::1", "2217"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qel_port == nullptr ? "(unset)" : c.qel_port);
@@ -57,7 +59,7 @@ TEST(ChooseLine, MalformedSocketAddressesAreRefused) {
     const char* values[] = {"socket://", "socket://host", "socket://host:", "socket://:5555",
                             "socket://host:port", "socket://host:0", "socket://host:65536",
                             "socket://127.0.0.1:99999999999999999999",
-                            "socket://::1:5555", "socket://[::1]5555"};
+                            "socket://::1:5555", "socket://[::1]5555", "rfc2217://host", "rfc2217://host:0"};
     for (const char* value : values) {
         LineChoice choice = choose_line(value, 0x2F8);
         EXPECT_FALSE(choice.ok) << value;
