@@ -6,9 +6,7 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-std::uint32_t Number(std::size_t n) {
-    return static_cast<std::uint32_t>(n);
-}
+std::uint32_t Number(std::size_t n) { return static_cast<std::uint32_t>(n); }
 
 // Adds a copy of `corners` moved by `offset` and its triangles, renumbered behind the points so far.
 void AddPiece(Shape& shape, const std::vector<FilePoint>& corners, const std::vector<ShapeTriangle>& triangles,
@@ -23,9 +21,7 @@ void AddPiece(Shape& shape, const std::vector<FilePoint>& corners, const std::ve
 }
 
 // Where the i-th of many small pieces sits: rows of 100 along x, layers of 100 rows along y.
-FilePoint PieceOffset(int i) {
-    return {3.0 * (i % 100), 3.0 * ((i / 100) % 100), 3.0 * (i / 10000)};
-}
+FilePoint PieceOffset(int i) { return {3.0 * (i % 100), 3.0 * ((i / 100) % 100), 3.0 * (i / 10000)}; }
 
 }  // namespace
 
@@ -82,8 +78,8 @@ Shape Strip(int faces) {
     // Two points per step, one above the other: each step's cell is a flat parallelogram, and the
     // helix climbs more than the strip's width per turn, so no turn touches the next.
     constexpr double radius = 100.0;
-    constexpr double turn = 0.05;     // radians per step
-    constexpr double climb = 0.02;    // height per step
+    constexpr double turn = 0.05;   // radians per step
+    constexpr double climb = 0.02;  // height per step
     constexpr double width = 2.0;
     Shape shape;
     for (int j = 0; j < faces + 2; ++j) {

@@ -32,8 +32,8 @@ Shape Strip(int faces);
 Shape FlatGrid(int columns, int rows);
 
 struct ShapeCase {
-    std::string kind;   // sphere, triangles, tetrahedra, strip, grid
-    int faces;          // the number of triangles that `make` gives
+    std::string kind;  // sphere, triangles, tetrahedra, strip, grid
+    int faces;         // the number of triangles that `make` gives
     std::function<Shape()> make;
 };
 

@@ -21,13 +21,17 @@ namespace {
 // the one-pass check is measured against.
 enum class Step { Read, BuildTopology, ClassifyClosure, AlignNormals, CheckDirections, MergeFace, Write, ScanEachPart };
 
-const char* const stepNames[] = {"Read",      "BuildTopology", "ClassifyClosure", "AlignNormals", "CheckDirections",
-                                 "MergeFace", "Write",         "CheckDirectionsByScanningEachPart"};
+const char* const stepNames[] = {"Read",
+                                 "BuildTopology",
+                                 "ClassifyClosure",
+                                 "AlignNormals",
+                                 "CheckDirections",
+                                 "MergeFace",
+                                 "Write",
+                                 "CheckDirectionsByScanningEachPart"};
 
 // The steps that run, untimed, before `step`.
-int StepsBefore(Step step) {
-    return static_cast<int>(step == Step::ScanEachPart ? Step::CheckDirections : step);
-}
+int StepsBefore(Step step) { return static_cast<int>(step == Step::ScanEachPart ? Step::CheckDirections : step); }
 
 std::unique_ptr<PolyFace> Read(const char* path) {
     ImagineLoader loader;
@@ -38,39 +42,39 @@ std::unique_ptr<PolyFace> Read(const char* path) {
 // False when the step failed; the object is then not to be used further.
 bool Run(Step step, PolyFace& object, const Subject& subject) {
     switch (step) {
-    case Step::Read:
-        return true;
-    case Step::BuildTopology:
-        return object.BuildTopology() == nullptr;
-    case Step::ClassifyClosure:
-        benchmark::DoNotOptimize(object.ClassifyClosure());
-        return true;
-    case Step::AlignNormals:
-        return object.AlignNormals() == nullptr;
-    case Step::CheckDirections:
-        object.CheckDirections();
-        return true;
-    case Step::MergeFace:
-        return object.MergeFace().error == nullptr;
-    case Step::ScanEachPart:
-        object.ComputeNormals();
-        for (std::int32_t p = 0; p < object.partCount; ++p) {
-            if (!object.CheckPartDirection(p)) {
-                object.FlipPart(p);
+        case Step::Read:
+            return true;
+        case Step::BuildTopology:
+            return object.BuildTopology() == nullptr;
+        case Step::ClassifyClosure:
+            benchmark::DoNotOptimize(object.ClassifyClosure());
+            return true;
+        case Step::AlignNormals:
+            return object.AlignNormals() == nullptr;
+        case Step::CheckDirections:
+            object.CheckDirections();
+            return true;
+        case Step::MergeFace:
+            return object.MergeFace().error == nullptr;
+        case Step::ScanEachPart:
+            object.ComputeNormals();
+            for (std::int32_t p = 0; p < object.partCount; ++p) {
+                if (!object.CheckPartDirection(p)) {
+                    object.FlipPart(p);
+                }
             }
+            return true;
+        case Step::Write: {
+            // A writer whose file cannot be created runs nothing, so it can write the object that the
+            // earlier steps prepared here, and only the writing is timed.
+            LightWaveWriter writer("", &object, nullptr);
+            if (writer.Create(subject.output, IffId("LWOB")) == 0) {
+                return false;
+            }
+            writer.WriteBody(&object);
+            writer.Finish();
+            return true;
         }
-        return true;
-    case Step::Write: {
-        // A writer whose file cannot be created runs nothing, so it can write the object that the
-        // earlier steps prepared here, and only the writing is timed.
-        LightWaveWriter writer("", &object, nullptr);
-        if (writer.Create(subject.output, IffId("LWOB")) == 0) {
-            return false;
-        }
-        writer.WriteBody(&object);
-        writer.Finish();
-        return true;
-    }
     }
     return false;
 }

@@ -6,10 +6,10 @@
 #include <string>
 
 struct Subject {
-    std::string name;     // "<kind>/<faces>", the benchmark names' prefix
-    const char* tddd;     // the shape as an Imagine object file
-    const char* ply;      // the same mesh as a binary PLY file
-    const char* output;   // a scratch path for written LightWave files
+    std::string name;    // "<kind>/<faces>", the benchmark names' prefix
+    const char* tddd;    // the shape as an Imagine object file
+    const char* ply;     // the same mesh as a binary PLY file
+    const char* output;  // a scratch path for written LightWave files
     int faces;
 };
 

@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const long bit_rate = std::strtol(argv[i], nullptr, 10);
     if (!is_divisor_rate(bit_rate) || 115200 / bit_rate > 255) {
-      std::fprintf(stderr, "usage: %s [BIT_RATE...]  (rates that divide 115200, 9600 57600 115200 if none)\n",
-                   argv[0]);
+      std::fprintf(stderr, "usage: %s [BIT_RATE...]  (rates that divide 115200, 9600 57600 115200 if none)\n", argv[0]);
       return 2;
     }
     bit_rates.push_back(static_cast<unsigned>(bit_rate));

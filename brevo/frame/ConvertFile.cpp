@@ -33,20 +33,20 @@ void PrintFileError(const char* name, const char* reason) {
 int WriteConverted(const char* outputName, PolyFace* root, const char* prefix) {
     const LightWaveWriter writer(outputName, root, prefix);
     switch (writer.Outcome()) {
-    case WriteOutcome::Written:
-        return 0;
-    case WriteOutcome::NotCreated:
-        PrintFileError(outputName, SystemErrorText(writer.CreateError()));
-        return 1;
-    case WriteOutcome::NotWritten:
-        // A cut file must not pass for a converted object; one that was there before is left.
-        if (writer.created) {
-            RemoveFile(outputName);
-        }
-        PrintFileError(outputName, SystemErrorText(writer.WriteError()));
-        return 1;
-    case WriteOutcome::Abandoned:
-        break;
+        case WriteOutcome::Written:
+            return 0;
+        case WriteOutcome::NotCreated:
+            PrintFileError(outputName, SystemErrorText(writer.CreateError()));
+            return 1;
+        case WriteOutcome::NotWritten:
+            // A cut file must not pass for a converted object; one that was there before is left.
+            if (writer.created) {
+                RemoveFile(outputName);
+            }
+            PrintFileError(outputName, SystemErrorText(writer.WriteError()));
+            return 1;
+        case WriteOutcome::Abandoned:
+            break;
     }
     return 1;
 }

@@ -2,6 +2,4 @@
 
 #include "PolyFace.h"
 
-Object* NewPolyFace() {
-    return new PolyFace;
-}
+Object* NewPolyFace() { return new PolyFace; }

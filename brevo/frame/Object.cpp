@@ -23,8 +23,7 @@ namespace {
 
 void DumpVector(std::int32_t level, const char* label, const Vector& v) {
     PrintIndent(level);
-    Printf("%s = (%f,%f,%f)\n", label, static_cast<double>(v.x), static_cast<double>(v.y),
-           static_cast<double>(v.z));
+    Printf("%s = (%f,%f,%f)\n", label, static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
 }
 
 }  // namespace

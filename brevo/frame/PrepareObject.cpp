@@ -6,12 +6,12 @@ namespace {
 
 const char* ClosureLine(ClosureKind kind) {
     switch (kind) {
-    case ClosureKind::ClosedVolume:
-        return "Object is a closed volume";
-    case ClosureKind::OpenSurface:
-        return "Object is an open surface";
-    case ClosureKind::Ambiguous:
-        break;
+        case ClosureKind::ClosedVolume:
+            return "Object is a closed volume";
+        case ClosureKind::OpenSurface:
+            return "Object is an open surface";
+        case ClosureKind::Ambiguous:
+            break;
     }
     return "Object is ambigous (an edge connect more than 2 faces !)";
 }

@@ -10,9 +10,7 @@ constexpr std::int32_t formId = IffId("FORM");
 
 }  // namespace
 
-IffFile::~IffFile() {
-    Close();
-}
+IffFile::~IffFile() { Close(); }
 
 void IffFile::Fail(const char* message) {
     if (error == nullptr) {
@@ -81,9 +79,7 @@ void IffFile::Skip(std::int32_t n) {
     Consume(n);
 }
 
-void IffFile::SkipRest() {
-    Skip(chunkBytes);
-}
+void IffFile::SkipRest() { Skip(chunkBytes); }
 
 std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
     Consume(n);
@@ -91,9 +87,7 @@ std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
     return ::ReadBlock(file, buffer, n);
 }
 
-float IffFile::ReadFract() {
-    return AsSingle(static_cast<double>(ReadLong()) * 1.52587890625e-05);
-}
+float IffFile::ReadFract() { return AsSingle(static_cast<double>(ReadLong()) * 1.52587890625e-05); }
 
 void IffFile::Close() {
     if (file != nullptr) {
@@ -153,9 +147,7 @@ void IffFile::Pad() {
     }
 }
 
-void IffFile::WriteFloat(float value) {
-    WriteLong(SingleBits(value));
-}
+void IffFile::WriteFloat(float value) { WriteLong(SingleBits(value)); }
 
 void IffFile::WriteBlock(const void* buffer, std::int32_t n) {
     CheckWrite(::WriteBlock(file, buffer, n) == (n > 0 ? n : 0));
@@ -174,6 +166,4 @@ void IffFile::Finish() {
     file = nullptr;
 }
 
-void IffFile::NoteWriteFailure() {
-    writeError = LastSystemError() != 0 ? LastSystemError() : ShortWriteError();
-}
+void IffFile::NoteWriteFailure() { writeError = LastSystemError() != 0 ? LastSystemError() : ShortWriteError(); }

@@ -75,7 +75,7 @@ public:
         return static_cast<std::int32_t>(::ReadLong(file));
     }
     std::int32_t ReadBlock(void* buffer, std::int32_t n);  // bytes actually read; n is consumed
-    float ReadFract();         // signed 16.16 fixed point, rounded to float
+    float ReadFract();                                     // signed 16.16 fixed point, rounded to float
     // Closes the file if it is open.
     void Close();
 
@@ -101,20 +101,20 @@ public:
         CheckWrite(::WriteLong(file, value) == 0);
         Consume(-4);
     }
-    void WriteFloat(float value);          // its IEEE 754 bits, big-endian
+    void WriteFloat(float value);  // its IEEE 754 bits, big-endian
     void WriteBlock(const void* buffer, std::int32_t n);
     // Pads, patches the FORM size, writes out what is buffered and closes the file.
     void Finish();
 
-    Stack<std::int32_t> sizes;     // chunkBytes of each enclosing chunk
+    Stack<std::int32_t> sizes;  // chunkBytes of each enclosing chunk
     Stream* file = nullptr;
-    const char* error = nullptr;   // first failure message, or null
-    std::int32_t chunkBytes = 0;   // reading: bytes left (negative after over-reading); writing: bytes written
-    std::int32_t level = 0;        // chunks entered and not yet left, below the FORM
-    std::int32_t chunkId = 0;      // reading: ID of the chunk entered last; after Open, the form type
+    const char* error = nullptr;  // first failure message, or null
+    std::int32_t chunkBytes = 0;  // reading: bytes left (negative after over-reading); writing: bytes written
+    std::int32_t level = 0;       // chunks entered and not yet left, below the FORM
+    std::int32_t chunkId = 0;     // reading: ID of the chunk entered last; after Open, the form type
     // Writing: the system's error number of the first write, seek, flush or close that failed, or 0.
     int writeError = 0;
-    bool created = false;          // writing: Create made a new file rather than truncating one
+    bool created = false;  // writing: Create made a new file rather than truncating one
 
 private:
     void Consume(std::int64_t n) { chunkBytes = IffSaturate(chunkBytes - n); }

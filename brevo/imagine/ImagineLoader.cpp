@@ -23,8 +23,8 @@ constexpr std::int32_t tlstId = IffId("TLST");
 
 // Stores the edges a, b, c of a face in chain order: the first pair where one edge ends at the
 // point where the next starts leads.
-void ChainEdges(ObjectFace& face, const RecordArray<ObjectEdge>& edges, std::int32_t a, std::int32_t b,
-                std::int32_t c, std::int32_t faceNumber) {
+void ChainEdges(ObjectFace& face, const RecordArray<ObjectEdge>& edges, std::int32_t a, std::int32_t b, std::int32_t c,
+                std::int32_t faceNumber) {
     const ObjectEdge& edgeA = edges[a];
     const ObjectEdge& edgeB = edges[b];
     const ObjectEdge& edgeC = edges[c];
@@ -143,16 +143,35 @@ Object* ImagineLoader::ReadDesc(Object* parent) {
 
 void ImagineLoader::ReadDescChunk(std::int32_t id, Object& object) {
     switch (id) {
-    case nameId: ReadName(object); break;
-    case posiId: ReadPosition(object); break;
-    case axisId: ReadAxis(object); break;
-    case pntsId: ReadPoints(object); break;
-    case edgeId: ReadEdges(object); break;
-    case faceId: ReadFaces(object); break;
-    case clstId: ReadColours(object, &ObjectFace::colour); break;
-    case rlstId: ReadColours(object, &ObjectFace::reflect); break;
-    case tlstId: ReadColours(object, &ObjectFace::transmit); break;
-    default: break;  // unknown chunks are skipped whole
+        case nameId:
+            ReadName(object);
+            break;
+        case posiId:
+            ReadPosition(object);
+            break;
+        case axisId:
+            ReadAxis(object);
+            break;
+        case pntsId:
+            ReadPoints(object);
+            break;
+        case edgeId:
+            ReadEdges(object);
+            break;
+        case faceId:
+            ReadFaces(object);
+            break;
+        case clstId:
+            ReadColours(object, &ObjectFace::colour);
+            break;
+        case rlstId:
+            ReadColours(object, &ObjectFace::reflect);
+            break;
+        case tlstId:
+            ReadColours(object, &ObjectFace::transmit);
+            break;
+        default:
+            break;  // unknown chunks are skipped whole
     }
 }
 
@@ -171,9 +190,7 @@ void ImagineLoader::ReadName(Object& object) {
     SetObjectName(object, text[0] == '\0' ? defaultObjectName : text);
 }
 
-void ImagineLoader::ReadPosition(Object& object) {
-    object.axis.org = ReadVector();
-}
+void ImagineLoader::ReadPosition(Object& object) { object.axis.org = ReadVector(); }
 
 void ImagineLoader::ReadAxis(Object& object) {
     object.axis.dir.x = ReadVector();

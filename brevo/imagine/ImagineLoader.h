@@ -32,7 +32,7 @@ public:
 
     ObjectFactory factory = nullptr;
     Object* root = nullptr;
-    Stack<Object*> parents;   // enclosing objects within the OBJ chunk being read
+    Stack<Object*> parents;  // enclosing objects within the OBJ chunk being read
 
 private:
     void ReadObj(Object* parent);

@@ -4,8 +4,7 @@
 #include "SystemError.h"
 #include "Text.h"
 
-LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix)
-    : prefix(prefix) {
+LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix) : prefix(prefix) {
     ClearSystemError();
     if (Create(outputName, IffId("LWOB")) == 0) {
         createError = LastSystemError();

@@ -15,9 +15,7 @@ void AddFolds(const PolyFace& mesh, const PolyTriangle& triangle, float& sum) {
 }
 
 // A sum that is zero or not a number keeps the part.
-bool KeepsOrientation(float sum) {
-    return !(sum < 0.0f);
-}
+bool KeepsOrientation(float sum) { return !(sum < 0.0f); }
 
 // True when the triangle runs from a to b along one of its sides, in its current winding.
 bool Runs(const PolyTriangle& triangle, std::int32_t a, std::int32_t b) {

@@ -45,7 +45,7 @@ struct PolyTriangle {
     std::int32_t vert0 = NoRecord;
     std::int32_t vert1 = NoRecord;
     std::int32_t vert2 = NoRecord;
-    PolyQuad* quad = nullptr;  // owned; set when this triangle absorbed a neighbour
+    PolyQuad* quad = nullptr;       // owned; set when this triangle absorbed a neighbour
     std::int32_t edge0 = NoRecord;  // the edges in the order the face gave them; never reordered
     std::int32_t edge1 = NoRecord;
     std::int32_t edge2 = NoRecord;

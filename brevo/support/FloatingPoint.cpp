@@ -2,6 +2,4 @@
 
 #include <cfenv>
 
-void UseDefaultFloatingPoint() {
-    std::fesetenv(FE_DFL_ENV);
-}
+void UseDefaultFloatingPoint() { std::fesetenv(FE_DFL_ENV); }

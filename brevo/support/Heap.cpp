@@ -22,9 +22,7 @@ void* Obtain(std::size_t size) {
     return std::malloc(size == 0 ? 1 : size);
 }
 
-void Release(void* block) {
-    std::free(block);
-}
+void Release(void* block) { std::free(block); }
 
 #else
 
@@ -142,9 +140,7 @@ void* Tagged(char* tag, std::uint64_t sizeClass) {
     return tag + tagBytes;
 }
 
-std::uint64_t TagOf(void* block) {
-    return *reinterpret_cast<std::uint64_t*>(static_cast<char*>(block) - tagBytes);
-}
+std::uint64_t TagOf(void* block) { return *reinterpret_cast<std::uint64_t*>(static_cast<char*>(block) - tagBytes); }
 
 // A block with two 8-byte words before it: its stretch's length, then the tag.
 void* ObtainLargeBlock(std::size_t size) {
@@ -234,26 +230,14 @@ void HeapKeepFreedStorage() {
     mallopt(M_MMAP_THRESHOLD, INT_MAX);
 }
 
-void ExitProgram(int status) {
-    std::exit(status);
-}
+void ExitProgram(int status) { std::exit(status); }
 
-void* HeapObject::operator new(std::size_t size) noexcept {
-    return HeapAllocate(size);
-}
+void* HeapObject::operator new(std::size_t size) noexcept { return HeapAllocate(size); }
 
-void HeapObject::operator delete(void* block) noexcept {
-    HeapFree(block);
-}
+void HeapObject::operator delete(void* block) noexcept { HeapFree(block); }
 
-void HeapFailAt(long k) {
-    failingAllocation = k > 0 ? allocationCount + k : 0;
-}
+void HeapFailAt(long k) { failingAllocation = k > 0 ? allocationCount + k : 0; }
 
-long HeapAllocationCount() {
-    return allocationCount;
-}
+long HeapAllocationCount() { return allocationCount; }
 
-long HeapLiveBlocks() {
-    return liveBlocks;
-}
+long HeapLiveBlocks() { return liveBlocks; }

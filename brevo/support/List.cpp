@@ -24,6 +24,4 @@ void List::Dump(std::int32_t level) const {
     Printf("List at %08lx\n", reinterpret_cast<unsigned long>(this));
 }
 
-void List::Append(Node* node) {
-    node->InsertAfter(tailSentinel.prev);
-}
+void List::Append(Node* node) { node->InsertAfter(tailSentinel.prev); }

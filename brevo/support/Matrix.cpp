@@ -7,5 +7,4 @@ Matrix::Matrix(std::int32_t s) {
     z = Vector{0.0f, 0.0f, d};
 }
 
-Matrix::Matrix(const Vector& rowX, const Vector& rowY, const Vector& rowZ)
-    : x(rowX), y(rowY), z(rowZ) {}
+Matrix::Matrix(const Vector& rowX, const Vector& rowY, const Vector& rowZ) : x(rowX), y(rowY), z(rowZ) {}

@@ -2,9 +2,7 @@
 
 #include "Text.h"
 
-Node::~Node() {
-    Remove();
-}
+Node::~Node() { Remove(); }
 
 void Node::Dump(std::int32_t level) const {
     PrintIndent(level);

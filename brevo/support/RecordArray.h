@@ -50,6 +50,6 @@ public:
 
     BREVO_UNTRACED T& operator[](std::int32_t i) const { return items[i]; }
 
-    T* items = nullptr;       // the records, side by side; null when empty
-    std::int32_t count = 0;   // 0 when empty
+    T* items = nullptr;      // the records, side by side; null when empty
+    std::int32_t count = 0;  // 0 when empty
 };

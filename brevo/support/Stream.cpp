@@ -53,13 +53,9 @@ int CloseFile(Stream* stream) {
     return closed;
 }
 
-int FlushFile(Stream* stream) {
-    return std::fflush(stream) == 0 ? 0 : -1;
-}
+int FlushFile(Stream* stream) { return std::fflush(stream) == 0 ? 0 : -1; }
 
-int RemoveFile(const char* name) {
-    return std::remove(name) == 0 ? 0 : -1;
-}
+int RemoveFile(const char* name) { return std::remove(name) == 0 ? 0 : -1; }
 
 int SeekFile(Stream* stream, std::int32_t offset, int origin) {
     static const int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};

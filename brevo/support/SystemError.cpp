@@ -3,22 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
-void ClearSystemError() {
-    errno = 0;
-}
+void ClearSystemError() { errno = 0; }
 
-int LastSystemError() {
-    return errno;
-}
+int LastSystemError() { return errno; }
 
-const char* SystemErrorText(int error) {
-    return std::strerror(error);
-}
+const char* SystemErrorText(int error) { return std::strerror(error); }
 
-bool IsAlreadyThere(int error) {
-    return error == EEXIST;
-}
+bool IsAlreadyThere(int error) { return error == EEXIST; }
 
-int ShortWriteError() {
-    return EIO;
-}
+int ShortWriteError() { return EIO; }

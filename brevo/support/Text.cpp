@@ -20,13 +20,9 @@ void WriteFormatted(Stream* stream, const char* format, std::va_list arguments) 
 
 }  // namespace
 
-Stream* StandardOutput() {
-    return redirectedOutput != nullptr ? redirectedOutput : stdout;
-}
+Stream* StandardOutput() { return redirectedOutput != nullptr ? redirectedOutput : stdout; }
 
-Stream* StandardError() {
-    return redirectedError != nullptr ? redirectedError : stderr;
-}
+Stream* StandardError() { return redirectedError != nullptr ? redirectedError : stderr; }
 
 void RedirectConsole(Stream* output, Stream* error) {
     redirectedOutput = output;
@@ -54,10 +50,6 @@ void Printf(const char* format, ...) {
     va_end(arguments);
 }
 
-void PutLine(Stream* stream, const char* text) {
-    FilePrintf(stream, "%s\n", text);
-}
+void PutLine(Stream* stream, const char* text) { FilePrintf(stream, "%s\n", text); }
 
-void PutLine(const char* text) {
-    PutLine(StandardOutput(), text);
-}
+void PutLine(const char* text) { PutLine(StandardOutput(), text); }

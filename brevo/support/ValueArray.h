@@ -31,8 +31,8 @@ public:
 
     void Release() { ReleaseBlock(); }
 
-    V* items = nullptr;           // null when empty
-    std::int32_t capacity = 0;    // number of slots
+    V* items = nullptr;         // null when empty
+    std::int32_t capacity = 0;  // number of slots
 
 protected:
     void ReleaseBlock() {

@@ -10,6 +10,4 @@ void Normalize(Vector& v) {
     v.z = AsSingle(v.z / static_cast<double>(length));
 }
 
-Vector PlaneNormal(const Vector& p0, const Vector& p1, const Vector& p2) {
-    return Unit(Cross(p1 - p0, p2 - p0));
-}
+Vector PlaneNormal(const Vector& p0, const Vector& p1, const Vector& p2) { return Unit(Cross(p1 - p0, p2 - p0)); }

@@ -19,8 +19,7 @@ struct Vector {
 
 // Component-wise a - b.
 inline Vector operator-(const Vector& a, const Vector& b) {
-    return Vector{AsSingle(static_cast<double>(a.x) - b.x),
-                  AsSingle(static_cast<double>(a.y) - b.y),
+    return Vector{AsSingle(static_cast<double>(a.x) - b.x), AsSingle(static_cast<double>(a.y) - b.y),
                   AsSingle(static_cast<double>(a.z) - b.z)};
 }
 
@@ -32,10 +31,9 @@ inline float Dot(const Vector& a, const Vector& b) {
 
 // a × b, built in a temporary so the result may overwrite an operand.
 inline Vector Cross(const Vector& a, const Vector& b) {
-    const Vector result{
-        AsSingle(static_cast<double>(a.y) * b.z - static_cast<double>(a.z) * b.y),
-        AsSingle(static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z),
-        AsSingle(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x)};
+    const Vector result{AsSingle(static_cast<double>(a.y) * b.z - static_cast<double>(a.z) * b.y),
+                        AsSingle(static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z),
+                        AsSingle(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x)};
     return result;
 }
 
@@ -51,8 +49,7 @@ inline Vector Unit(const Vector& v) {
     if (length == 0.0f) {
         return Vector{0.0f, 0.0f, 0.0f};
     }
-    return Vector{AsSingle(v.x / static_cast<double>(length)),
-                  AsSingle(v.y / static_cast<double>(length)),
+    return Vector{AsSingle(v.x / static_cast<double>(length)), AsSingle(v.y / static_cast<double>(length)),
                   AsSingle(v.z / static_cast<double>(length))};
 }
 

@@ -19,9 +19,7 @@ std::string Contents(Stream* stream) {
 
 }  // namespace
 
-ConsoleCapture::ConsoleCapture() : output(std::tmpfile()), error(std::tmpfile()) {
-    RedirectConsole(output, error);
-}
+ConsoleCapture::ConsoleCapture() : output(std::tmpfile()), error(std::tmpfile()) { RedirectConsole(output, error); }
 
 ConsoleCapture::~ConsoleCapture() {
     RedirectConsole(nullptr, nullptr);
@@ -29,10 +27,6 @@ ConsoleCapture::~ConsoleCapture() {
     std::fclose(error);
 }
 
-std::string ConsoleCapture::Output() const {
-    return Contents(output);
-}
+std::string ConsoleCapture::Output() const { return Contents(output); }
 
-std::string ConsoleCapture::Error() const {
-    return Contents(error);
-}
+std::string ConsoleCapture::Error() const { return Contents(error); }

@@ -89,9 +89,7 @@ TemporaryFile::TemporaryFile(const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TemporaryFile::~TemporaryFile() {
-    std::remove(path.c_str());
-}
+TemporaryFile::~TemporaryFile() { std::remove(path.c_str()); }
 
 std::string TemporaryFile::Read() const {
     std::ifstream in(path, std::ios::binary);

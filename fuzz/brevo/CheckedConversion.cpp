@@ -136,11 +136,11 @@ std::string Misbehaviour(const ConversionRun& run) {
         return "left " + std::to_string(run.leakedBlocks) + " heap blocks allocated";
     }
     switch (run.status) {
-    case 0:
-        return WrittenProblem(run);
-    case 1:
-        return FailureProblem(run);
-    default:
-        return "ended with status " + std::to_string(run.status);
+        case 0:
+            return WrittenProblem(run);
+        case 1:
+            return FailureProblem(run);
+        default:
+            return "ended with status " + std::to_string(run.status);
     }
 }

@@ -6,12 +6,12 @@
 
 struct ConversionRun {
     int status;
-    std::string output;    // standard output
-    std::string error;     // standard error
-    bool created;          // the output file was created
-    std::string written;   // the output file's content when created
-    long allocations;      // heap allocations requested, failed ones included
-    long leakedBlocks;     // heap blocks still live afterwards
+    std::string output;   // standard output
+    std::string error;    // standard error
+    bool created;         // the output file was created
+    std::string written;  // the output file's content when created
+    long allocations;     // heap allocations requested, failed ones included
+    long leakedBlocks;    // heap blocks still live afterwards
 };
 
 // ConvertFile over `input`. With failingAllocation k >= 1, the k-th allocation of the conversion

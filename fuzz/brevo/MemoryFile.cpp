@@ -14,9 +14,7 @@ MemoryFile::MemoryFile() : descriptor(memfd_create("brevo", 0)) {
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", descriptor);
 }
 
-MemoryFile::~MemoryFile() {
-    close(descriptor);
-}
+MemoryFile::~MemoryFile() { close(descriptor); }
 
 void MemoryFile::Replace(const std::string& bytes) {
     if (ftruncate(descriptor, 0) != 0) {
@@ -24,8 +22,8 @@ void MemoryFile::Replace(const std::string& bytes) {
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = pwrite(descriptor, bytes.data() + written, bytes.size() - written,
-                                 static_cast<off_t>(written));
+        const ssize_t n =
+            pwrite(descriptor, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
         if (n <= 0) {
             std::abort();
         }

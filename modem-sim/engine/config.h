@@ -61,14 +61,14 @@ struct Config {
   Micros probe_answer_delay = 150000;   // from the probe to its answer: the PC drains for two ticks first
   Micros identification_delay = 20000;  // from the end of the probe answer to the identification
   Micros erase_time = 1000000;
-  Micros gap_limit = 1000000;           // longest silence between stream bytes, not counting XOFF pauses
-  Micros verify_time = 50000;           // CRC calculation after the last byte has been written
-  Micros reset_time = 500000;           // the restart between the two stages
-  Micros restart_time = 1000000;        // the restart into the new modem code
+  Micros gap_limit = 1000000;     // longest silence between stream bytes, not counting XOFF pauses
+  Micros verify_time = 50000;     // CRC calculation after the last byte has been written
+  Micros reset_time = 500000;     // the restart between the two stages
+  Micros restart_time = 1000000;  // the restart into the new modem code
 
   // Flow control: XOFF when no more than xoff_margin cells are free, XON when it has drained to a quarter.
   uint32_t buffer_size = 256;
-  uint32_t xoff_margin = 8;  // below buffer_size
+  uint32_t xoff_margin = 8;     // below buffer_size
   uint32_t write_speed = 4000;  // bytes written to flash per second
   // Where the line carries no bit rate, bytes that arrive this soon after the XOFF left were in transit.
   Micros xoff_grace = 0;

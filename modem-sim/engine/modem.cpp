@@ -44,29 +44,20 @@ Modem::Modem(Config config) : config_(std::move(config)) {
 void Modem::receive(uint8_t byte, uint32_t bit_rate, Micros now) {
   update(now);
   switch (phase_) {
-    case Phase::kWaitWake:
-      on_wait_wake(byte, bit_rate, now);
-      break;
-    case Phase::kAwaitProbe:
-      on_probe(byte, bit_rate, now);
-      break;
+    case Phase::kWaitWake: on_wait_wake(byte, bit_rate, now); break;
+    case Phase::kAwaitProbe: on_probe(byte, bit_rate, now); break;
     case Phase::kAwaitStageCommand:
       if (rate_ok(bit_rate, bit_rate_, "stage command byte")) on_stage_command(byte, now);
       break;
-    case Phase::kReceiving:
-      on_stream(byte, bit_rate, now);
-      break;
+    case Phase::kReceiving: on_stream(byte, bit_rate, now); break;
     case Phase::kCommands:
       if (rate_ok(bit_rate, bit_rate_, "command byte")) on_command_byte(byte, now);
       break;
     case Phase::kErasing:
     case Phase::kVerifying:
     case Phase::kResetting:
-    case Phase::kRestarting:
-      violation("byte " + hex(byte) + " while the modem could not listen");
-      break;
-    case Phase::kHalted:
-      break;
+    case Phase::kRestarting: violation("byte " + hex(byte) + " while the modem could not listen"); break;
+    case Phase::kHalted: break;
   }
 }
 
@@ -89,14 +80,11 @@ Micros Modem::next_change(Micros now) const {
   Micros next = pending_.empty() ? ~Micros{0} : pending_.front().due;
   switch (phase_) {
     case Phase::kReceiving:
-    case Phase::kVerifying:
-      return now;
+    case Phase::kVerifying: return now;
     case Phase::kErasing:
     case Phase::kResetting:
-    case Phase::kRestarting:
-      return next < due_ ? next : due_;
-    default:
-      return next;
+    case Phase::kRestarting: return next < due_ ? next : due_;
+    default: return next;
   }
 }
 
@@ -137,8 +125,7 @@ void Modem::update(Micros now) {
     case Phase::kRestarting:
       if (now >= due_) phase_ = Phase::kCommands;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -294,11 +281,8 @@ void Modem::on_stream(uint8_t byte, uint32_t bit_rate, Micros now) {
   }
 
   switch (parser_.feed(byte)) {
-    case RecordParser::Result::kNeedMore:
-      break;
-    case RecordParser::Result::kComplete:
-      on_record(parser_.record(), now);
-      break;
+    case RecordParser::Result::kNeedMore: break;
+    case RecordParser::Result::kComplete: on_record(parser_.record(), now); break;
     case RecordParser::Result::kBadChecksum:
       ++s.checksum_errors;
       violation("bad checksum in the record ending at byte " + std::to_string(s.bytes - 1));
@@ -329,9 +313,7 @@ void Modem::on_record(const Record& record, Micros now) {
         }
       }
       break;
-    case kExtendedSegmentAddressRecord:
-      segment_base_ = ((uint32_t{record.data[0]} << 8) | record.data[1]) * 16;
-      break;
+    case kExtendedSegmentAddressRecord: segment_base_ = ((uint32_t{record.data[0]} << 8) | record.data[1]) * 16; break;
     case kEndOfFileRecord:
       ends_with_start_ = previous_type_ == kStartSegmentAddressRecord;
       if (!ends_with_start_) {
@@ -339,8 +321,7 @@ void Modem::on_record(const Record& record, Micros now) {
       }
       phase_ = Phase::kVerifying;
       break;
-    default:
-      break;
+    default: break;
   }
   previous_type_ = record.type;
 }
@@ -414,8 +395,7 @@ bool Modem::fault_here(FaultKind kind) const {
 
 bool Modem::rate_ok(uint32_t bit_rate, uint32_t expected, const char* what) {
   if (bit_rate == 0 || expected == 0 || bit_rate == expected) return true;
-  violation(std::string(what) + " at " + std::to_string(bit_rate) + " bit/s instead of " +
-            std::to_string(expected));
+  violation(std::string(what) + " at " + std::to_string(bit_rate) + " bit/s instead of " + std::to_string(expected));
   return false;
 }
 
@@ -440,8 +420,6 @@ void Modem::violation(const std::string& text) {
   if (report_.violations.size() < kMaxViolations) report_.violations.push_back(text);
 }
 
-const ExpectedImage& Modem::expected() const {
-  return next_stage_ == 1 ? config_.loader : config_.modem_code;
-}
+const ExpectedImage& Modem::expected() const { return next_stage_ == 1 ? config_.loader : config_.modem_code; }
 
 }  // namespace modem_sim

@@ -31,16 +31,12 @@ RecordParser::Result RecordParser::feed(uint8_t byte) {
 // Rejected as soon as the header shows it, so a broken stream is reported without waiting for more.
 RecordParser::Result RecordParser::check_header() const {
   switch (record_.type) {
-    case kDataRecord:
-      return Result::kNeedMore;
-    case kEndOfFileRecord:
-      return record_.length == 0 ? Result::kNeedMore : Result::kMalformed;
+    case kDataRecord: return Result::kNeedMore;
+    case kEndOfFileRecord: return record_.length == 0 ? Result::kNeedMore : Result::kMalformed;
     case kExtendedSegmentAddressRecord:
       return record_.length == 2 && record_.offset == 0 ? Result::kNeedMore : Result::kMalformed;
-    case kStartSegmentAddressRecord:
-      return record_.length == 4 ? Result::kNeedMore : Result::kMalformed;
-    default:
-      return Result::kMalformed;
+    case kStartSegmentAddressRecord: return record_.length == 4 ? Result::kNeedMore : Result::kMalformed;
+    default: return Result::kMalformed;
   }
 }
 

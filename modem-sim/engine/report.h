@@ -10,7 +10,7 @@
 namespace modem_sim {
 
 struct StageReport {
-  int stage = 0;  // 1: loader, 2: modem code
+  int stage = 0;            // 1: loader, 2: modem code
   uint32_t bit_rate = 0;    // of the stage's wake sequence, stage command and records; 0 where the line carries none
   uint32_t probe_rate = 0;  // of the probe that opened the stage
   uint8_t stage_byte = 0;

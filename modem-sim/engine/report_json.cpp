@@ -64,7 +64,8 @@ std::string stage_json(const StageReport& s) {
   const std::vector<FlashExtent> extents = s.flash.extents();
   for (std::size_t i = 0; i < extents.size(); ++i) {
     out += (i ? ", " : "");
-    out += "{\"address\": " + std::to_string(extents[i].address) + ", \"data\": \"" + hex_bytes(extents[i].bytes) + "\"}";
+    out +=
+        "{\"address\": " + std::to_string(extents[i].address) + ", \"data\": \"" + hex_bytes(extents[i].bytes) + "\"}";
   }
   return out + "]}";
 }
@@ -76,7 +77,8 @@ std::string report_json(const Report& report) {
   out += "  \"bit_rate\": " + std::to_string(report.bit_rate) + ",\n";
   out += std::string("  \"refused\": ") + (report.refused ? "true" : "false") + ",\n";
   out += "  \"stages\": [";
-  for (std::size_t i = 0; i < report.stages.size(); ++i) out += (i ? ",\n    " : "\n    ") + stage_json(report.stages[i]);
+  for (std::size_t i = 0; i < report.stages.size(); ++i)
+    out += (i ? ",\n    " : "\n    ") + stage_json(report.stages[i]);
   out += "\n  ],\n";
   out += "  \"command_lines\": " + string_list(report.command_lines) + ",\n";
   out += "  \"violations\": " + string_list(report.violations) + "\n";

@@ -2,9 +2,7 @@
 
 namespace modem_sim {
 
-void ModemLinePeer::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) {
-  modem_.receive(byte, bit_rate, now);
-}
+void ModemLinePeer::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) { modem_.receive(byte, bit_rate, now); }
 
 void ModemLinePeer::advance(pc::Micros now, pc::LineOutput& out) {
   emitted_.clear();

@@ -90,11 +90,16 @@ struct FaultName {
 };
 
 const FaultName kFaultNames[] = {
-    {"silence", FaultKind::kSilence},           {"wake-noise", FaultKind::kWakeNoise},
-    {"wrong-platform", FaultKind::kWrongPlatform}, {"wrong-country", FaultKind::kWrongCountry},
-    {"nonzero-byte", FaultKind::kNonzeroByte},  {"probe-answer", FaultKind::kWrongProbeAnswer},
-    {"erase-report", FaultKind::kEraseReport},  {"stream-byte", FaultKind::kStreamByte},
-    {"xoff-forever", FaultKind::kXoffForever},  {"bad-crc", FaultKind::kBadCrc},
+    {"silence", FaultKind::kSilence},
+    {"wake-noise", FaultKind::kWakeNoise},
+    {"wrong-platform", FaultKind::kWrongPlatform},
+    {"wrong-country", FaultKind::kWrongCountry},
+    {"nonzero-byte", FaultKind::kNonzeroByte},
+    {"probe-answer", FaultKind::kWrongProbeAnswer},
+    {"erase-report", FaultKind::kEraseReport},
+    {"stream-byte", FaultKind::kStreamByte},
+    {"xoff-forever", FaultKind::kXoffForever},
+    {"bad-crc", FaultKind::kBadCrc},
     {"no-report", FaultKind::kNoReport},
 };
 
@@ -153,8 +158,9 @@ std::string fault_count(ProgramOptions& o, const std::string& v) {
 
 const std::vector<Option>& options() {
   static const std::vector<Option> table = {
-      {"--listen", "HOST:PORT", "serve one TCP connection (DOSBox's nullmodem); PORT 0 takes a free port;\n"
-                                "the first line of standard output is the address listened on",
+      {"--listen", "HOST:PORT",
+       "serve one TCP connection (DOSBox's nullmodem); PORT 0 takes a free port;\n"
+       "the first line of standard output is the address listened on",
        listen_address},
       {"--pty", nullptr, "create a pseudo-terminal; the first line of standard output is its path",
        [](ProgramOptions& o, const std::string&) {
@@ -169,18 +175,21 @@ const std::vector<Option>& options() {
        identification_byte(&Identification::zero)},
       {"--fourth-byte", "BYTE", "identification byte 4 (default 0x01)", identification_byte(&Identification::fourth)},
       {"--wake-reply", "BYTE", "the wake reply to send, one of QEL_WAKE_REPLIES (default the first)", wake_reply},
-      {"--fault", "KIND", "misbehave once: silence, wake-noise, wrong-platform, wrong-country,\n"
-                          "nonzero-byte, probe-answer, erase-report, stream-byte, xoff-forever,\n"
-                          "bad-crc or no-report",
+      {"--fault", "KIND",
+       "misbehave once: silence, wake-noise, wrong-platform, wrong-country,\n"
+       "nonzero-byte, probe-answer, erase-report, stream-byte, xoff-forever,\n"
+       "bad-crc or no-report",
        fault},
       {"--fault-stage", "N", "the stage (and its handshake) the fault hits: 1 loader (default), 2 modem code",
        fault_stage},
-      {"--fault-byte", "BYTE", "the byte the fault sends or identifies with (defaults: wake-noise 0xFF,\n"
-                               "wrong-platform 7, wrong-country 1, nonzero-byte 1, probe-answer 0x52,\n"
-                               "erase-report 27, stream-byte 25)",
+      {"--fault-byte", "BYTE",
+       "the byte the fault sends or identifies with (defaults: wake-noise 0xFF,\n"
+       "wrong-platform 7, wrong-country 1, nonzero-byte 1, probe-answer 0x52,\n"
+       "erase-report 27, stream-byte 25)",
        fault_byte},
-      {"--fault-count", "N", "stream-byte and xoff-forever: act after N bytes of the stage (default 0:\n"
-                             "at once); wake-noise: the number of noise bytes (default 3)",
+      {"--fault-count", "N",
+       "stream-byte and xoff-forever: act after N bytes of the stage (default 0:\n"
+       "at once); wake-noise: the number of noise bytes (default 3)",
        fault_count},
       {"--loader", "FILE", "the expected loader image, Intel HEX text or raw records", image(&Config::loader)},
       {"--modem-code", "FILE", "the expected modem code image, Intel HEX text or raw records",
@@ -208,11 +217,13 @@ const std::vector<Option>& options() {
        count(&Config::buffer_size, 16)},
       {"--xoff-margin", "BYTES", "XOFF when no more than this many buffer cells are free (default 1024)",
        count(&Config::xoff_margin, 1)},
-      {"--write-speed", "BYTES", "bytes written to flash per second, draining the buffer (default 20000:\n"
-                                "it keeps up with 115200 bit/s)",
+      {"--write-speed", "BYTES",
+       "bytes written to flash per second, draining the buffer (default 20000:\n"
+       "it keeps up with 115200 bit/s)",
        count(&Config::write_speed, 1)},
-      {"--reply", "TEXT", "the restarted modem's reply to a command line; give it again for the\n"
-                          "following lines, the last one repeats (default OK)",
+      {"--reply", "TEXT",
+       "the restarted modem's reply to a command line; give it again for the\n"
+       "following lines, the last one repeats (default OK)",
        [](ProgramOptions& o, const std::string& v) {
          o.config.replies.push_back(v);
          return std::string();
@@ -222,8 +233,9 @@ const std::vector<Option>& options() {
          o.config.silent = true;
          return std::string();
        }},
-      {"--trace", "FILE", "write a timestamped trace of both directions: seconds, '<' from the PC\n"
-                          "or '>' to the PC, the byte in hex",
+      {"--trace", "FILE",
+       "write a timestamped trace of both directions: seconds, '<' from the PC\n"
+       "or '>' to the PC, the byte in hex",
        [](ProgramOptions& o, const std::string& v) {
          o.trace_path = v;
          return std::string();
@@ -233,7 +245,8 @@ const std::vector<Option>& options() {
          o.report_path = v;
          return std::string();
        }},
-      {"--time-limit", "SECONDS", "end after this long in any case (default 600)", seconds(&ProgramOptions::time_limit)},
+      {"--time-limit", "SECONDS", "end after this long in any case (default 600)",
+       seconds(&ProgramOptions::time_limit)},
       {"--idle-limit", "SECONDS", "end after the line was quiet this long once the PC had spoken (default 15)",
        seconds(&ProgramOptions::idle_limit)},
       {"--help", nullptr, "show this text",
@@ -331,8 +344,10 @@ std::string usage_text() {
     std::string help = option.help;
     std::string indented;
     for (char c : help) indented += c == '\n' ? std::string("\n") + std::string(24, ' ') : std::string(1, c);
-    if (head.size() < 24) head += std::string(24 - head.size(), ' ');
-    else head += "\n" + std::string(24, ' ');
+    if (head.size() < 24)
+      head += std::string(24 - head.size(), ' ');
+    else
+      head += "\n" + std::string(24, ' ');
     text += head + indented + "\n";
   }
   text +=

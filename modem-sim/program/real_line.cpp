@@ -73,8 +73,8 @@ LineEndpoint listen_tcp(const std::string& host, const std::string& port) {
     char service[NI_MAXSERV];
     if (bind(listening, address->ai_addr, address->ai_addrlen) != 0 || listen(listening, 1) != 0 ||
         getsockname(listening, reinterpret_cast<sockaddr*>(&bound), &length) != 0 ||
-        getnameinfo(reinterpret_cast<sockaddr*>(&bound), length, nullptr, 0, service, sizeof service,
-                    NI_NUMERICSERV) != 0) {
+        getnameinfo(reinterpret_cast<sockaddr*>(&bound), length, nullptr, 0, service, sizeof service, NI_NUMERICSERV) !=
+            0) {
       endpoint = failure("cannot listen on " + host + ":" + port);
       close(listening);
       continue;
@@ -93,8 +93,7 @@ int accept_connection(int listening) {
   return connection < 0 ? -1 : connection;
 }
 
-ReadResult read_available(int descriptor, uint8_t* buffer, std::size_t capacity, std::size_t& count,
-                          bool peer_seen) {
+ReadResult read_available(int descriptor, uint8_t* buffer, std::size_t capacity, std::size_t& count, bool peer_seen) {
   count = 0;
   const ssize_t got = read(descriptor, buffer, capacity);
   if (got > 0) {
@@ -113,11 +112,11 @@ uint32_t line_bit_rate(int descriptor) {
     uint32_t bits_per_second;
   };
   static const Rate kRates[] = {
-      {B50, 50},         {B75, 75},         {B110, 110},       {B134, 134},       {B150, 150},
-      {B200, 200},       {B300, 300},       {B600, 600},       {B1200, 1200},     {B1800, 1800},
-      {B2400, 2400},     {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
-      {B57600, 57600},   {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B500000, 500000},
-      {B576000, 576000}, {B921600, 921600}, {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
+      {B50, 50},           {B75, 75},           {B110, 110},         {B134, 134},         {B150, 150},
+      {B200, 200},         {B300, 300},         {B600, 600},         {B1200, 1200},       {B1800, 1800},
+      {B2400, 2400},       {B4800, 4800},       {B9600, 9600},       {B19200, 19200},     {B38400, 38400},
+      {B57600, 57600},     {B115200, 115200},   {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
+      {B576000, 576000},   {B921600, 921600},   {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
       {B2000000, 2000000}, {B2500000, 2500000}, {B3000000, 3000000}, {B3500000, 3500000}, {B4000000, 4000000},
   };
   termios settings;

@@ -22,8 +22,7 @@ int accept_connection(int listening);
 
 enum class ReadResult { kData, kNothing, kClosed };
 // Reads what is there without waiting; a pseudo-terminal nobody has opened yet reads as kNothing.
-ReadResult read_available(int descriptor, uint8_t* buffer, std::size_t capacity, std::size_t& count,
-                          bool peer_seen);
+ReadResult read_available(int descriptor, uint8_t* buffer, std::size_t capacity, std::size_t& count, bool peer_seen);
 // The bit rate the line is set to now: on a pseudo-terminal's master, the rate its other side set.
 // 0 for a line that carries none (a socket) or a rate without a number.
 uint32_t line_bit_rate(int descriptor);

@@ -23,8 +23,9 @@ class ImageBuilder {
   }
   ImageBuilder& data(uint16_t offset, const std::vector<uint8_t>& bytes) { return record(0x00, offset, bytes); }
   ImageBuilder& start(uint16_t segment, uint16_t offset) {
-    return record(0x03, 0, {static_cast<uint8_t>(segment >> 8), static_cast<uint8_t>(segment),
-                            static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset)});
+    return record(0x03, 0,
+                  {static_cast<uint8_t>(segment >> 8), static_cast<uint8_t>(segment), static_cast<uint8_t>(offset >> 8),
+                   static_cast<uint8_t>(offset)});
   }
   ImageBuilder& end() { return record(0x01, 0, {}); }
   // Data records of 16 bytes covering `count` bytes of a counting pattern from `offset` on.

@@ -28,8 +28,14 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 
 TEST(ModemTest, BothStagesSucceedAndTheRestartedModemAnswersCommands) {
   const Bytes loader = small_image(0x1000, 40);
-  const Bytes modem_code = ImageBuilder().segment(0x2000).pattern(0, 300).segment(0x3000).pattern(0x10, 20)
-                               .start(0x2000, 0x0100).end().bytes();
+  const Bytes modem_code = ImageBuilder()
+                               .segment(0x2000)
+                               .pattern(0, 300)
+                               .segment(0x3000)
+                               .pattern(0x10, 20)
+                               .start(0x2000, 0x0100)
+                               .end()
+                               .bytes();
   Config config;
   config.loader.bytes = loader;
   config.modem_code.crc = modem_sim::crc16(modem_code.data(), modem_code.size());
@@ -83,7 +89,6 @@ TEST(ModemTest, BothStagesSucceedAndTheRestartedModemAnswersCommands) {
   EXPECT_EQ(report.command_lines, (std::vector<std::string>{"AT", "AT&W"}));
 }
 
-
 const Bytes kLoader = small_image(0x1000, 40);
 const Bytes kModemCode = small_image(0x2000, 64);
 
@@ -122,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoiseBeforeTheWakeReply", FaultKind::kWakeNoise, 1, 0xFF, 3,
                   concat({{0xFF, 0xFF, 0xFF}, kAnswer, {21, 22, 20}})},
         FaultCase{"WrongPlatform", FaultKind::kWrongPlatform, 1, 7, 0, {kReply, 'Q', 0x00, 7, 0x00, 0x01}},
-        FaultCase{"WrongPlatformInTheSecondHandshake", FaultKind::kWrongPlatform, 2, 7, 0,
+        FaultCase{"WrongPlatformInTheSecondHandshake",
+                  FaultKind::kWrongPlatform,
+                  2,
+                  7,
+                  0,
                   {kReply, 'Q', 0x00, 7, 0x00, 0x01}},
         FaultCase{"WrongCountry", FaultKind::kWrongCountry, 1, 1, 0, {kReply, 'Q', 0x01, 13, 0x00, 0x01}},
         FaultCase{"ZeroByteNotZero", FaultKind::kNonzeroByte, 1, 1, 0, {kReply, 'Q', 0x00, 13, 0x01, 0x01}},
@@ -212,15 +221,13 @@ TEST_P(FlowControlTest, HoldsThePcOffAndCountsWhatItSendsBeyondTheByteInFlight) 
   EXPECT_EQ(stage.bytes, image.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pcs, FlowControlTest,
-                         testing::Values(FlowCase{"Obeying", 0, true, 57600}, FlowCase{"OneByteLate", 1, true, 57600},
-                                         FlowCase{"TwoBytesLate", 2, true, 57600},
-                                         FlowCase{"Ignoring", 0, false, 57600},
-                                         FlowCase{"ObeyingAt9600", 0, true, 9600},
-                                         FlowCase{"OneByteLateAt38400", 1, true, 38400},
-                                         FlowCase{"ObeyingAt115200", 0, true, 115200},
-                                         FlowCase{"OneByteLateAt115200", 1, true, 115200}),
-                         [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pcs, FlowControlTest,
+    testing::Values(FlowCase{"Obeying", 0, true, 57600}, FlowCase{"OneByteLate", 1, true, 57600},
+                    FlowCase{"TwoBytesLate", 2, true, 57600}, FlowCase{"Ignoring", 0, false, 57600},
+                    FlowCase{"ObeyingAt9600", 0, true, 9600}, FlowCase{"OneByteLateAt38400", 1, true, 38400},
+                    FlowCase{"ObeyingAt115200", 0, true, 115200}, FlowCase{"OneByteLateAt115200", 1, true, 115200}),
+    [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(ModemTest, InRealTimeBytesWithinTheGraceAreInTransitAlsoWhereTheLineTellsTheRates) {
   // A pseudo-terminal tells the rates, but its timing is the scheduler's: two bytes late at
@@ -291,9 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"UnknownRecordType", ImageBuilder().segment(0x1000).record(0x05, 0, {1}).bytes(), nullptr, 24},
         StreamCase{"EndOfFileWithData", ImageBuilder().segment(0x1000).record(0x01, 0, {1}).bytes(), nullptr, 24},
         StreamCase{"SegmentWithOffset", ImageBuilder().record(0x02, 4, {0x10, 0x00}).bytes(), nullptr, 24},
-        StreamCase{"NoStartAddressBeforeTheEnd", ImageBuilder().segment(0x1000).pattern(0, 16).end().bytes(), nullptr, 25},
-        StreamCase{"StartAddressNotLast",
-                   ImageBuilder().segment(0x1000).start(0x1000, 0).pattern(0, 16).end().bytes(), nullptr, 25},
+        StreamCase{"NoStartAddressBeforeTheEnd", ImageBuilder().segment(0x1000).pattern(0, 16).end().bytes(), nullptr,
+                   25},
+        StreamCase{"StartAddressNotLast", ImageBuilder().segment(0x1000).start(0x1000, 0).pattern(0, 16).end().bytes(),
+                   nullptr, 25},
         StreamCase{"ExpectedImage", kLoader, [](Config& c) { c.loader.bytes = kLoader; }, 20},
         StreamCase{"OtherThanTheExpectedImage", kOtherLoader, [](Config& c) { c.loader.bytes = kLoader; }, 25},
         StreamCase{"ExpectedCrc", kLoader,
@@ -301,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"OtherThanTheExpectedCrc", kOtherLoader,
                    [](Config& c) { c.loader.crc = modem_sim::crc16(kLoader.data(), kLoader.size()); }, 25},
         StreamCase{"FlashCellWrittenTwice",
-                   ImageBuilder().segment(0x1000).data(0, {0x0F}).data(0, {0xF0}).start(0, 0).end().bytes(),
-                   nullptr, 28}),
+                   ImageBuilder().segment(0x1000).data(0, {0x0F}).data(0, {0xF0}).start(0, 0).end().bytes(), nullptr,
+                   28}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(ModemTest, AGapInTheStreamEndsTheStageWithAnInterGapTimeout) {
@@ -383,13 +391,12 @@ TEST_P(StageCommandTest, AnythingButTheLoaderCommandIsRefusedFirst) {
   EXPECT_FALSE(pc.report().stages[0].accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, StageCommandTest,
-    testing::Values(CommandCase{"ModemCodeFirst", {0x04, 'U', modem_sim::kModemGuard}},
-                    CommandCase{"WrongLetter", {0x02, 'U', modem_sim::kLoaderGuard}},
-                    CommandCase{"WrongGuard", {0x02, 'I', modem_sim::kModemGuard}},
-                    CommandCase{"WrongStageByte", {0x03, 'I', modem_sim::kLoaderGuard}}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, StageCommandTest,
+                         testing::Values(CommandCase{"ModemCodeFirst", {0x04, 'U', modem_sim::kModemGuard}},
+                                         CommandCase{"WrongLetter", {0x02, 'U', modem_sim::kLoaderGuard}},
+                                         CommandCase{"WrongGuard", {0x02, 'I', modem_sim::kModemGuard}},
+                                         CommandCase{"WrongStageByte", {0x03, 'I', modem_sim::kLoaderGuard}}),
+                         [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 // --- The restarted modem.
 

@@ -64,7 +64,8 @@ TEST(OptionsTest, NamesWhatIsWrong) {
               std::string("--listen: '") + port + "' is not a port number (1 to 65535, or 0 for a free one)");
   }
   EXPECT_TRUE(parse_options({"--listen", "127.0.0.1:65535"}).ok);
-  EXPECT_EQ(parse_options({"--pty", "--country", "-1"}).error, "--country: '-1' is not a byte (0 to 255, 0x00 to 0xFF)");
+  EXPECT_EQ(parse_options({"--pty", "--country", "-1"}).error,
+            "--country: '-1' is not a byte (0 to 255, 0x00 to 0xFF)");
   EXPECT_EQ(parse_options({"--pty", "--erase-time"}).error, "--erase-time needs MS");
   EXPECT_EQ(parse_options({"--pty", "--loader", "/nonexistent/loader.hex"}).error,
             "--loader: cannot open /nonexistent/loader.hex");

@@ -105,9 +105,8 @@ std::string temporary_path(const char* name) {
   return testing::TempDir() + "modem_sim_" + std::to_string(getpid()) + "_" + name;
 }
 
-const std::vector<std::string> kFast = {"--erase-time", "50", "--probe-delay", "120", "--reset-time",
-                                        "50",           "--restart-time", "50", "--idle-limit", "5",
-                                        "--time-limit", "20"};
+const std::vector<std::string> kFast = {"--erase-time",   "50", "--probe-delay", "120", "--reset-time", "50",
+                                        "--restart-time", "50", "--idle-limit",  "5",   "--time-limit", "20"};
 
 std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
@@ -201,9 +200,11 @@ TEST(ProgramTest, ReadsThePseudoTerminalsRateWithEveryByteAndCountsAByteAtAnothe
   };
   const Case cases[] = {
       {"probe at the chosen rate", {B115200, B115200, B9600, B115200}, "probe at 115200 bit/s instead of 19200"},
-      {"answer not listened for", {B57600, B19200, B19200, B57600},
+      {"answer not listened for",
+       {B57600, B19200, B19200, B57600},
        "byte 0x51 sent at 9600 bit/s to a PC listening at 19200"},
-      {"stage command at the probe's rate", {B57600, B19200, B9600, B19200},
+      {"stage command at the probe's rate",
+       {B57600, B19200, B9600, B19200},
        "stage command byte at 19200 bit/s instead of 57600"},
   };
   for (const Case& c : cases) {
@@ -277,9 +278,15 @@ TEST(ProgramTest, ShowsItsVersion) {
 
 TEST(ProgramTest, RefusesABadCommandLine) {
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{}, {"--pty", "--fault", "meltdown"}, {"--pty", "--platform", "256"},
-                                             {"--listen", "nowhere"}, {"--listen", "127.0.0.1:99999"}, {"--pty", "--buffer-size", "8"}, {"--pty", "--buffer-size", "64", "--xoff-margin", "64"},
-                                             {"--pty", "--wake-reply", "0x07"}, {"--pty", "--trace"}}) {
+       std::vector<std::vector<std::string>>{{},
+                                             {"--pty", "--fault", "meltdown"},
+                                             {"--pty", "--platform", "256"},
+                                             {"--listen", "nowhere"},
+                                             {"--listen", "127.0.0.1:99999"},
+                                             {"--pty", "--buffer-size", "8"},
+                                             {"--pty", "--buffer-size", "64", "--xoff-margin", "64"},
+                                             {"--pty", "--wake-reply", "0x07"},
+                                             {"--pty", "--trace"}}) {
     Program program(arguments);
     EXPECT_EQ(program.wait(5), 2) << (arguments.empty() ? "" : arguments.back());
   }

@@ -28,8 +28,7 @@ bool identification_accepted(const std::vector<uint8_t>& id) {
 
 Micros byte_time(uint32_t bit_rate) { return (10000000 + bit_rate / 2) / bit_rate; }
 
-ScriptedPc::ScriptedPc(modem_sim::Config config, uint32_t bit_rate)
-    : modem_(std::move(config)), bit_rate_(bit_rate) {}
+ScriptedPc::ScriptedPc(modem_sim::Config config, uint32_t bit_rate) : modem_(std::move(config)), bit_rate_(bit_rate) {}
 
 void ScriptedPc::advance_to(Micros time) {
   now_ = time;

@@ -46,13 +46,14 @@ TEST(ImageFileTest, IntelHexTextBecomesTheRawRecords) {
   const modem_sim::ImageFile image =
       modem_sim::raw_records_from_hex_text(":020000021000EC\r\n:0300100001ab023F\n\n:00000001FF\n");
   ASSERT_TRUE(image.ok) << image.error;
-  const std::vector<uint8_t> expected = {0x02, 0x00, 0x00, 0x02, 0x10, 0x00, 0xEC, 0x03, 0x00, 0x10, 0x00, 0x01,
-                                         0xAB, 0x02, 0x3F, 0x00, 0x00, 0x00, 0x01, 0xFF};
+  const std::vector<uint8_t> expected = {0x02, 0x00, 0x00, 0x02, 0x10, 0x00, 0xEC, 0x03, 0x00, 0x10,
+                                         0x00, 0x01, 0xAB, 0x02, 0x3F, 0x00, 0x00, 0x00, 0x01, 0xFF};
   EXPECT_EQ(image.bytes, expected);
 }
 
 TEST(ImageFileTest, RejectsTextThatIsNoIntelHex) {
-  for (const char* text : {":0200000210", ":02000002100G0C\n", "020000021000EC\n", ":020000021000ED\n", ":0300000210EB\n"}) {
+  for (const char* text :
+       {":0200000210", ":02000002100G0C\n", "020000021000EC\n", ":020000021000ED\n", ":0300000210EB\n"}) {
     const modem_sim::ImageFile image = modem_sim::raw_records_from_hex_text(text);
     EXPECT_FALSE(image.ok) << text;
     EXPECT_FALSE(image.error.empty());
@@ -78,10 +79,10 @@ TEST(ReportJsonTest, CarriesTheStageFiguresFlashAndLines) {
   report.violations = {"probe at 9600 bit/s instead of 19200"};
 
   const std::string json = modem_sim::report_json(report);
-  for (const char* part : {"\"bit_rate\": 57600", "\"command\": [2, 73, 165]", "\"accepted\": true",
-                           "\"data\": 3", "\"bytes_while_xoff\": 4", "\"final_report\": 20",
-                           "{\"address\": 65552, \"data\": \"AB01\"}", "\"command_lines\": [\"AT\\\"&W\"]",
-                           "\"violations\": [\"probe at 9600 bit/s instead of 19200\"]"}) {
+  for (const char* part :
+       {"\"bit_rate\": 57600", "\"command\": [2, 73, 165]", "\"accepted\": true", "\"data\": 3",
+        "\"bytes_while_xoff\": 4", "\"final_report\": 20", "{\"address\": 65552, \"data\": \"AB01\"}",
+        "\"command_lines\": [\"AT\\\"&W\"]", "\"violations\": [\"probe at 9600 bit/s instead of 19200\"]"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
   }
 }

@@ -34,26 +34,15 @@ int16_t parse_option(const char* argument) {
   if (argument[0] != '/') return STATUS_BAD_OPTION;
   const char* rest = argument + 2;
   switch (upper_case(argument[1])) {
-    case '?':
-      return show_usage();
-    case 'A':
-      return parse_port_base(rest);
-    case 'B':
-      return parse_bit_rate(rest);
-    case 'C':
-      return parse_com_port(rest);
-    case 'I':
-      return parse_irq(rest);
-    case 'P':
-      settings.skip_prompt = true;
-      return STATUS_CONTINUE;
-    case 'Q':
-      settings.verbose = false;
-      return STATUS_CONTINUE;
-    case 'U':
-      return show_credits(argument + 1);
-    default:
-      return STATUS_BAD_OPTION;
+    case '?': return show_usage();
+    case 'A': return parse_port_base(rest);
+    case 'B': return parse_bit_rate(rest);
+    case 'C': return parse_com_port(rest);
+    case 'I': return parse_irq(rest);
+    case 'P': settings.skip_prompt = true; return STATUS_CONTINUE;
+    case 'Q': settings.verbose = false; return STATUS_CONTINUE;
+    case 'U': return show_credits(argument + 1);
+    default: return STATUS_BAD_OPTION;
   }
 }
 

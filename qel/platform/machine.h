@@ -12,9 +12,7 @@ struct FarPointer {
   uint16_t offset;
 };
 
-inline bool operator==(FarPointer a, FarPointer b) {
-  return a.segment == b.segment && a.offset == b.offset;
-}
+inline bool operator==(FarPointer a, FarPointer b) { return a.segment == b.segment && a.offset == b.offset; }
 inline bool operator!=(FarPointer a, FarPointer b) { return !(a == b); }
 
 uint8_t port_in(uint16_t port);

@@ -28,8 +28,7 @@ void put_padding(OutputBuffer& buffer, char pad, int count) {
 }
 
 // A number in base 10 or 16, right-aligned in the given width.
-void put_number(OutputBuffer& buffer, unsigned long magnitude, bool negative, unsigned base, int width,
-                bool zero_pad) {
+void put_number(OutputBuffer& buffer, unsigned long magnitude, bool negative, unsigned base, int width, bool zero_pad) {
   const char digits[] = "0123456789ABCDEF";
   char reversed[24];
   int length = 0;
@@ -84,19 +83,15 @@ void print(const char* format, ...) {
         break;
       }
       case 'X':
-        put_number(buffer, is_long ? va_arg(arguments, unsigned long) : va_arg(arguments, unsigned), false, 16,
-                   width, zero_pad);
+        put_number(buffer, is_long ? va_arg(arguments, unsigned long) : va_arg(arguments, unsigned), false, 16, width,
+                   zero_pad);
         break;
-      case 's':
-        put_text(buffer, va_arg(arguments, const char*), width);
-        break;
+      case 's': put_text(buffer, va_arg(arguments, const char*), width); break;
       case 'c':
         put_padding(buffer, ' ', width - 1);
         put(buffer, static_cast<char>(va_arg(arguments, int)));
         break;
-      case '%':
-        put(buffer, '%');
-        break;
+      case '%': put(buffer, '%'); break;
       default:
         // A conversion this program never uses: its letter is shown rather than an argument misread.
         put(buffer, '%');

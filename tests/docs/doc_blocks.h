@@ -14,7 +14,7 @@
 enum class BlockKind { Unmarked, Plain, Modem, File, NotRun };
 
 struct DocBlock {
-  int line = 0;          // of the block's first text line, from 1
+  int line = 0;  // of the block's first text line, from 1
   BlockKind kind = BlockKind::Unmarked;
   std::string argument;  // the file name of an example-file, the reason of not-run
   std::string duration;  // of an example, as its mark states it ("about 35 s")

@@ -86,8 +86,7 @@ TEST_P(DocExample, Runs) {
   if (modem) {
     // The simulator as a user starts it: its defaults are what the documents' times assume.
     modem_sim = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()},
-        (folder / "modem-sim.out").string());
+        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()}, (folder / "modem-sim.out").string());
     pty = wait_for_first_line((folder / "modem-sim.out").string(), 10);
     ASSERT_EQ(pty.rfind("/dev/", 0), 0u) << "modem-sim gave no pseudo-terminal: " << pty;
   }
@@ -105,8 +104,9 @@ TEST_P(DocExample, Runs) {
 
   CommandOptions options;
   options.directory = folder.string();
-  options.environment = {"PATH=" BUILD_DIR "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin"),
-                         "HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  options.environment = {
+      "PATH=" BUILD_DIR "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin"),
+      "HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
   options.input = "y";
   options.timeout_seconds = 240;
   const std::string script = on_this_machine(example.block.text);

@@ -15,7 +15,8 @@ namespace {
 
 TEST(DocBlocks, MarksOfMarkdownAndManPagesAreRead) {
   const std::string markdown =
-      "# T\n\n<!-- example: plain; about 1 s -->\n```sh\nbrevo a b\n```\n\n<!-- example-file: qmb.cfg -->\n```\nAT&F\n```\n"
+      "# T\n\n<!-- example: plain; about 1 s -->\n```sh\nbrevo a b\n```\n\n<!-- example-file: qmb.cfg "
+      "-->\n```\nAT&F\n```\n"
       "<!-- not-run: output -->\n\n```\nOK\n```\ntext\n```\nloose\n```\n<!-- example: bogus -->\n```\nx\n```\n";
   const std::vector<DocBlock> md = markdown_blocks(markdown);
   ASSERT_EQ(md.size(), 5u);
@@ -45,7 +46,8 @@ TEST(UserDocuments, EveryBlockIsMarked) {
     for (size_t i = 0; i < blocks.size(); ++i) {
       // The README's opening commands run the demo and this very test suite.
       if (document.name == "README.md" && i == 0) continue;
-      EXPECT_NE(blocks[i].kind, BlockKind::Unmarked) << document.name << ":" << blocks[i].line << "\n" << blocks[i].text;
+      EXPECT_NE(blocks[i].kind, BlockKind::Unmarked) << document.name << ":" << blocks[i].line << "\n"
+                                                     << blocks[i].text;
       // A reader should know what an example costs before running it.
       if (blocks[i].kind == BlockKind::Plain || blocks[i].kind == BlockKind::Modem) {
         EXPECT_FALSE(blocks[i].duration.empty()) << document.name << ":" << blocks[i].line << " states no duration";
@@ -109,9 +111,10 @@ TEST(UserDocuments, EveryQelOptionAndExitStatusIsDocumented) {
   const std::string page = read_source_file("doc/man/qel.1");
   const std::string readme = read_source_file("README.md");
   const std::vector<std::pair<const char*, const char*>> options = {
-      {".BI /C= n", "| `/c=n` |"}, {".BI /I= n", "| `/i=n` |"}, {".BI /A= hex", "| `/a=hex` |"},
-      {".BI /B= rate", "| `/b=rate` |"}, {".B /Q", "| `/q` |"}, {".B /P", "| `/p` |"},
-      {".B /?", "| `/?` |"}, {".B /U", "| `/u` |"}};
+      {".BI /C= n", "| `/c=n` |"},     {".BI /I= n", "| `/i=n` |"},
+      {".BI /A= hex", "| `/a=hex` |"}, {".BI /B= rate", "| `/b=rate` |"},
+      {".B /Q", "| `/q` |"},           {".B /P", "| `/p` |"},
+      {".B /?", "| `/?` |"},           {".B /U", "| `/u` |"}};
   for (const auto& [man_heading, readme_row] : options) {
     EXPECT_NE(page.find(std::string("\n") + man_heading + "\n"), std::string::npos) << man_heading;
     EXPECT_NE(readme.find(std::string("\n") + readme_row), std::string::npos) << readme_row;

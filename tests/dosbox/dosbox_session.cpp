@@ -140,8 +140,7 @@ bool DosboxSession::run(int timeout_seconds) {
   argv.push_back(nullptr);
 
   // Headless: no display, no sound, and DOSBox's own settings file kept inside the session.
-  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                          "HOME=" + directory_};
+  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + directory_};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string entry = *variable;
     if (entry.rfind("SDL_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {

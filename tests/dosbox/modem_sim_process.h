@@ -11,8 +11,7 @@ class ModemSimProcess {
  public:
   // Starts `program --listen 127.0.0.1:0 --report report_path` with the options, and reads the port
   // it listens on from its first line of output.
-  ModemSimProcess(const std::string& program, const std::vector<std::string>& options,
-                  const std::string& report_path);
+  ModemSimProcess(const std::string& program, const std::vector<std::string>& options, const std::string& report_path);
   ~ModemSimProcess();
   ModemSimProcess(const ModemSimProcess&) = delete;
   ModemSimProcess& operator=(const ModemSimProcess&) = delete;

@@ -31,9 +31,9 @@ TEST(DosPlatform, ConsoleWritesCharactersAndAttributesIntoTheTextScreen) {
   EXPECT_EQ(dos.file("SCREEN.TXT"),
             "19,01= 0E V5B e5B l5B  0E \r\n"  // cleared in yellow on black, then written
             "79,02=W4F R4F \r\n"
-            "01,03=A4F P4F \r\n"              // the cursor wraps to the next row
+            "01,03=A4F P4F \r\n"  // the cursor wraps to the next row
             "HIDDEN=2000 NORMAL=0607\r\n"
-            "20,01= 07 \r\n");                // the mode set again: a blank normal screen
+            "20,01= 07 \r\n");  // the mode set again: a blank normal screen
 }
 
 TEST(DosPlatform, TalksToATcpPeerThroughTheNullmodemAndGivesTheVectorsBack) {

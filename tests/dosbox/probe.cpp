@@ -103,8 +103,13 @@ const uint16_t screen_cells = 80 * 25;
 
 // "c,r=xA.." : the character and attribute of `count` cells from column c, row r (from 1).
 void print_cells(uint8_t column, uint8_t row, uint8_t count) {
-  char place[8] = {static_cast<char>('0' + column / 10), static_cast<char>('0' + column % 10), ',',
-                   static_cast<char>('0' + row / 10), static_cast<char>('0' + row % 10), '=', '\0'};
+  char place[8] = {static_cast<char>('0' + column / 10),
+                   static_cast<char>('0' + column % 10),
+                   ',',
+                   static_cast<char>('0' + row / 10),
+                   static_cast<char>('0' + row % 10),
+                   '=',
+                   '\0'};
   print(place);
   const uint16_t first = static_cast<uint16_t>(((row - 1) * screen_columns + (column - 1)) * 2);
   for (uint8_t i = 0; i < count; ++i) {
@@ -172,9 +177,7 @@ void send(const char* text) {
   }
 }
 
-bool reply_complete() {
-  return received_count > 0 && received[received_count - 1] == '\n';
-}
+bool reply_complete() { return received_count > 0 && received[received_count - 1] == '\n'; }
 
 int talk_over_serial() {
   interrupts_disable();

@@ -196,9 +196,9 @@ struct SimulatedRun {
 // CMakeLists.txt beside this file for why). DOSBox on a busy machine can stall for a moment, which
 // is no fault of qel's, so the gap that ends a stream is longer than a modem's.
 std::vector<std::string> simulator_options(std::vector<std::string> options) {
-  const std::vector<std::string> common = {"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE,
-                                           "--write-speed", MODEM_WRITE_SPEED, "--buffer-size", MODEM_BUFFER_SIZE,
-                                           "--gap-limit", "5000"};
+  const std::vector<std::string> common = {
+      "--loader",        QEL_LOADER_HEX_FILE, "--modem-code",    QEL_MODEM_HEX_FILE, "--write-speed",
+      MODEM_WRITE_SPEED, "--buffer-size",     MODEM_BUFFER_SIZE, "--gap-limit",      "5000"};
   options.insert(options.end(), common.begin(), common.end());
   return options;
 }
@@ -233,8 +233,10 @@ long bytes_sent_after(const std::string& trace, const std::string& reply) {
   std::string seconds, direction, byte;
   long after = -1;
   while (lines >> seconds >> direction >> byte) {
-    if (after < 0 && direction == ">" && byte == reply) after = 0;
-    else if (after >= 0 && direction == "<") ++after;
+    if (after < 0 && direction == ">" && byte == reply)
+      after = 0;
+    else if (after >= 0 && direction == "<")
+      ++after;
     lines.ignore(1 << 20, '\n');
   }
   return after;
@@ -263,8 +265,8 @@ double stream_seconds(const std::string& trace, const std::vector<std::string>& 
 }
 
 TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
-  SimulatedRun run(simulator_options({"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25",
-                                      "--fault-count", "20000"}));
+  SimulatedRun run(simulator_options(
+      {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"}));
   run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
   run.dos.command(settle);
@@ -324,8 +326,8 @@ TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
 
   const std::string out = run.dos.file("OUT.TXT");
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 0) << out;
-  for (const char* line : {"  Transmitting Loader...\r\n",
-                           "\r\nWAITING FOR MODEM TO RESET...\r\n", "Now running configuration file...\r\n"}) {
+  for (const char* line : {"  Transmitting Loader...\r\n", "\r\nWAITING FOR MODEM TO RESET...\r\n",
+                           "Now running configuration file...\r\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
   }
   // The bar, then its 50 blocks: DOS function 06h writes to standard output, redirected here too.

@@ -61,8 +61,8 @@ TEST_F(InstalledPrefix, QelShowsItsUsage) {
 
 TEST_F(InstalledPrefix, BrevoConvertsWithAPrefix) {
   const fs::path output = scratch() / "cube.lwo";
-  const CommandResult run = run_command(
-      {(prefix() / "bin/brevo").string(), SOURCE_DIR "/samples/cube.iob", output.string(), "Wood_"});
+  const CommandResult run =
+      run_command({(prefix() / "bin/brevo").string(), SOURCE_DIR "/samples/cube.iob", output.string(), "Wood_"});
   EXPECT_EQ(run.exit_status, 0) << run.output;
   const std::string lwob = read_file(output);
   EXPECT_EQ(lwob.substr(0, 4), "FORM");

@@ -17,9 +17,9 @@ class DebianPackage : public ::testing::Test {
     scratch_ = new ScratchDirectory;
     CommandOptions options;
     options.timeout_seconds = 300;
-    cpack_ = run_command({CPACK_COMMAND, "-G", "DEB", "--config", BUILD_DIR "/CPackConfig.cmake", "-B",
-                          scratch_->path().string()},
-                         options);
+    cpack_ = run_command(
+        {CPACK_COMMAND, "-G", "DEB", "--config", BUILD_DIR "/CPackConfig.cmake", "-B", scratch_->path().string()},
+        options);
     for (const auto& entry : fs::directory_iterator(scratch_->path())) {
       if (entry.path().extension() == ".deb") package_ = entry.path();
     }
@@ -62,8 +62,11 @@ TEST_F(DebianPackage, IsNamedForAptAndDependsOnTheLibrariesItLinks) {
 TEST_F(DebianPackage, HoldsTheProgramsManualPagesAndMsDosFolderUnderUsr) {
   const CommandResult listing = run_command({"dpkg-deb", "--contents", package_.string()});
   ASSERT_EQ(listing.exit_status, 0) << listing.output;
-  std::vector<std::string> expected = {"./usr/bin/qel", "./usr/bin/brevo", "./usr/bin/modem-sim",
-                                       "./usr/share/man/man1/qel.1.gz", "./usr/share/man/man1/brevo.1.gz",
+  std::vector<std::string> expected = {"./usr/bin/qel",
+                                       "./usr/bin/brevo",
+                                       "./usr/bin/modem-sim",
+                                       "./usr/share/man/man1/qel.1.gz",
+                                       "./usr/share/man/man1/brevo.1.gz",
                                        "./usr/share/man/man1/modem-sim.1.gz",
                                        "./usr/share/doc/velmont-tools/README.md",
                                        "./usr/share/doc/velmont-tools/copyright",

@@ -7,34 +7,34 @@
 namespace qel_line_test {
 
 class ChildProcess {
-public:
-    // Starts program with arguments; extra_environment entries are "NAME=value" (an entry "NAME="
-    // sets it empty). Standard input is /dev/null; standard error joins standard output.
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& extra_environment = {});
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess(); // kills the program if it still runs
+ public:
+  // Starts program with arguments; extra_environment entries are "NAME=value" (an entry "NAME="
+  // sets it empty). Standard input is /dev/null; standard error joins standard output.
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& extra_environment = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();  // kills the program if it still runs
 
-    pid_t pid() const { return pid_; }
-    // Reads output until it holds text or timeout_ms passed; true when found.
-    bool wait_for_output(const std::string& text, int timeout_ms);
-    // The first line of output (without its newline), waiting at most timeout_ms.
-    std::string first_line(int timeout_ms);
-    // Waits for the end, at most timeout_ms (then kills it); returns the exit status, or -1 when
-    // it had to be killed, or 128 + the signal that ended it.
-    int wait(int timeout_ms);
-    const std::string& output() const { return output_; }
-    // User and system CPU seconds of the ended program.
-    double cpu_seconds() const { return cpu_seconds_; }
+  pid_t pid() const { return pid_; }
+  // Reads output until it holds text or timeout_ms passed; true when found.
+  bool wait_for_output(const std::string& text, int timeout_ms);
+  // The first line of output (without its newline), waiting at most timeout_ms.
+  std::string first_line(int timeout_ms);
+  // Waits for the end, at most timeout_ms (then kills it); returns the exit status, or -1 when
+  // it had to be killed, or 128 + the signal that ended it.
+  int wait(int timeout_ms);
+  const std::string& output() const { return output_; }
+  // User and system CPU seconds of the ended program.
+  double cpu_seconds() const { return cpu_seconds_; }
 
-private:
-    bool read_some(int timeout_ms);
+ private:
+  bool read_some(int timeout_ms);
 
-    pid_t pid_ = -1;
-    int output_pipe_ = -1;
-    std::string output_;
-    double cpu_seconds_ = 0;
+  pid_t pid_ = -1;
+  int output_pipe_ = -1;
+  std::string output_;
+  double cpu_seconds_ = 0;
 };
 
-} // namespace qel_line_test
+}  // namespace qel_line_test

@@ -9,24 +9,23 @@
 namespace qel_line_test {
 
 class Ser2netProcess {
-public:
-    // device_settings is the connector's line, e.g. "115200n81,local" (ser2net opens the device at
-    // it when a client connects). Waits until ser2net listens.
-    enum class Accepter { rfc2217, plain_tcp };
-    Ser2netProcess(const std::string& device, const std::string& device_settings,
-                   Accepter accepter = Accepter::rfc2217);
+ public:
+  // device_settings is the connector's line, e.g. "115200n81,local" (ser2net opens the device at
+  // it when a client connects). Waits until ser2net listens.
+  enum class Accepter { rfc2217, plain_tcp };
+  Ser2netProcess(const std::string& device, const std::string& device_settings, Accepter accepter = Accepter::rfc2217);
 
-    bool listening() const { return listening_; }
-    const std::string& port() const { return port_; }
-    // What QEL_PORT names it by.
-    std::string url() const { return scheme_ + "127.0.0.1:" + port_; }
-    std::string output() { return process_->output(); }
+  bool listening() const { return listening_; }
+  const std::string& port() const { return port_; }
+  // What QEL_PORT names it by.
+  std::string url() const { return scheme_ + "127.0.0.1:" + port_; }
+  std::string output() { return process_->output(); }
 
-private:
-    std::string scheme_;
-    std::string port_;
-    std::unique_ptr<ChildProcess> process_;
-    bool listening_ = false;
+ private:
+  std::string scheme_;
+  std::string port_;
+  std::unique_ptr<ChildProcess> process_;
+  bool listening_ = false;
 };
 
-} // namespace qel_line_test
+}  // namespace qel_line_test

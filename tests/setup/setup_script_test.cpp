@@ -39,12 +39,17 @@ SetupRun run_setup(const std::string& purpose, int locked_calls, const std::stri
   const fs::path installed = scratch.path() / "installed";
   write_program(bin / "id", "echo 0\n");
   write_program(bin / "dpkg-query", "exit 1\n");
-  write_program(bin / "apt-get",
-                "echo x >> '" + calls.string() + "'\n"
-                "if [ $(wc -l < '" + calls.string() + "') -le " + std::to_string(locked_calls) + " ]; then\n"
-                "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
-                "  exit 100\nfi\n"
-                "[ \"$1\" = install ] && echo \"$@\" > '" + installed.string() + "'\nexit 0\n");
+  write_program(
+      bin / "apt-get",
+      "echo x >> '" + calls.string() +
+          "'\n"
+          "if [ $(wc -l < '" +
+          calls.string() + "') -le " + std::to_string(locked_calls) +
+          " ]; then\n"
+          "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
+          "  exit 100\nfi\n"
+          "[ \"$1\" = install ] && echo \"$@\" > '" +
+          installed.string() + "'\nexit 0\n");
   CommandOptions options;
   options.environment = {"PATH=" + bin.string() + ":/usr/bin:/bin", "SETUP_LOCK_WAIT=" + lock_wait,
                          "SETUP_LOCK_POLL=0.1"};
@@ -71,13 +76,16 @@ TEST(SetupScript, EachPurposeInstallsWhatItNeeds) {
   };
   const Case cases[] = {
       {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "libbenchmark-dev"}},
-      {"test", {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db"}, {"valgrind"}},
+      {"test",
+       {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db"},
+       {"valgrind"}},
       {"bench", {"cmake", "libbenchmark-dev", "assimp-utils", "valgrind", "time"}, {}},
   };
   for (const Case& c : cases) {
     const SetupRun run = run_setup(c.purpose, 0, "5");
     EXPECT_EQ(run.result.exit_status, 0) << c.purpose << "\n" << run.result.output;
-    for (const std::string& package : c.wanted) EXPECT_TRUE(has_word(run.installed, package)) << c.purpose << ": " << package;
+    for (const std::string& package : c.wanted)
+      EXPECT_TRUE(has_word(run.installed, package)) << c.purpose << ": " << package;
     for (const std::string& package : c.not_wanted) {
       EXPECT_FALSE(has_word(run.installed, package)) << c.purpose << ": " << package;
     }

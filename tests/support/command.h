@@ -15,7 +15,7 @@ struct CommandOptions {
 struct CommandResult {
   int exit_status = -1;  // -1: killed by a signal, or stopped after the timeout
   bool timed_out = false;
-  std::string output;    // standard output and standard error together
+  std::string output;  // standard output and standard error together
 };
 
 // Runs argv[0] (looked up in PATH) in a process group of its own. Once it has ended, whatever

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   std::string fault = read_hex(loader, images.loader);
   if (fault.empty()) fault = read_hex(modem, images.modem_code);
   if (fault.empty()) fault = check_sizes(images, loader, modem);
-  if (fault.empty()) fault = choose_progress_step(static_cast<uint32_t>(images.modem_code.size()), images.progress_step);
+  if (fault.empty())
+    fault = choose_progress_step(static_cast<uint32_t>(images.modem_code.size()), images.progress_step);
   if (!fault.empty()) {
     std::fprintf(stderr, "qel_image_builder: %s\n", fault.c_str());
     return 1;

@@ -29,7 +29,8 @@ ChunkLayout layout_chunks(uint32_t image_length) {
 
 std::string choose_progress_step(uint32_t image_length, uint16_t& step) {
   // The 50th block just before the last 51 bytes, so that a 51st is out of reach.
-  const uint32_t preferred = image_length > progress_blocks + 1 ? (image_length - progress_blocks - 1) / progress_blocks : 0;
+  const uint32_t preferred =
+      image_length > progress_blocks + 1 ? (image_length - progress_blocks - 1) / progress_blocks : 0;
   const uint32_t largest = image_length / progress_blocks;
   for (uint32_t candidate : {preferred, largest}) {
     if (gives_all_blocks(image_length, candidate)) {

@@ -38,14 +38,25 @@ std::string image_layout_header(const EmbeddedImages& images) {
          "\n"
          "#include <stdint.h>\n"
          "\n"
-         "const uint16_t loader_length = " + std::to_string(images.loader.size()) + ";\n"
-         "const uint32_t modem_code_length = " + std::to_string(images.modem_code.size()) + ";\n"
-         "const uint16_t chunk_count = " + std::to_string(images.chunks.lengths.size()) + ";\n"
-         "const uint32_t modem_code_storage_length = " + std::to_string(images.chunks.storage_length) + ";\n"
+         "const uint16_t loader_length = " +
+         std::to_string(images.loader.size()) +
+         ";\n"
+         "const uint32_t modem_code_length = " +
+         std::to_string(images.modem_code.size()) +
+         ";\n"
+         "const uint16_t chunk_count = " +
+         std::to_string(images.chunks.lengths.size()) +
+         ";\n"
+         "const uint32_t modem_code_storage_length = " +
+         std::to_string(images.chunks.storage_length) +
+         ";\n"
          "// CRC-16/MCRF4XX of the modem code, from 0xFFFF.\n"
-         "const uint16_t EXPECTED_IMAGE_CRC = " + hex(images.expected_crc, 4) + ";\n"
+         "const uint16_t EXPECTED_IMAGE_CRC = " +
+         hex(images.expected_crc, 4) +
+         ";\n"
          "// Bytes of modem code per progress block: exactly 50 blocks.\n"
-         "const uint16_t modem_code_progress_step = " + std::to_string(images.progress_step) + ";\n";
+         "const uint16_t modem_code_progress_step = " +
+         std::to_string(images.progress_step) + ";\n";
 }
 
 std::string image_data_source(const EmbeddedImages& images) {
@@ -59,14 +70,21 @@ std::string image_data_source(const EmbeddedImages& images) {
          "#include \"qel/images/images.h\"\n"
          "#include \"qel/images/modem_code_storage.h\"\n"
          "\n"
-         "const uint8_t loader_image[loader_length] = {" + byte_lines(images.loader) + "};\n"
+         "const uint8_t loader_image[loader_length] = {" +
+         byte_lines(images.loader) +
+         "};\n"
          "\n"
          "const ChunkTable chunk_table = {\n"
-         "    {" + word_list(images.chunks.segments) + "},\n"
-         "    {" + word_list(images.chunks.lengths) + "},\n"
+         "    {" +
+         word_list(images.chunks.segments) +
+         "},\n"
+         "    {" +
+         word_list(images.chunks.lengths) +
+         "},\n"
          "};\n"
          "\n"
          "// Padding between the chunks is zero.\n"
          "alignas(16) const uint8_t modem_code_image[modem_code_storage_length]\n"
-         "    __attribute__((section(\".far.modem_code\"))) = {" + byte_lines(storage) + "};\n";
+         "    __attribute__((section(\".far.modem_code\"))) = {" +
+         byte_lines(storage) + "};\n";
 }

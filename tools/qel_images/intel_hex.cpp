@@ -43,16 +43,12 @@ std::string check_record(const std::string& line, std::vector<uint8_t>& bytes) {
   const uint8_t type = bytes[3];
   const bool offset_zero = bytes[1] == 0 && bytes[2] == 0;
   switch (type) {
-    case RECORD_DATA:
-      return "";
-    case RECORD_END_OF_FILE:
-      return length == 0 ? "" : "end-of-file record with data";
+    case RECORD_DATA: return "";
+    case RECORD_END_OF_FILE: return length == 0 ? "" : "end-of-file record with data";
     case RECORD_EXTENDED_SEGMENT_ADDRESS:
       return length == 2 && offset_zero ? "" : "extended segment address record needs 2 data bytes at offset 0";
-    case RECORD_START_SEGMENT_ADDRESS:
-      return length == 4 ? "" : "start segment address record needs 4 data bytes";
-    default:
-      return "record type " + hex_byte(type) + " is not one the boot monitor reads (00 to 03)";
+    case RECORD_START_SEGMENT_ADDRESS: return length == 4 ? "" : "start segment address record needs 4 data bytes";
+    default: return "record type " + hex_byte(type) + " is not one the boot monitor reads (00 to 03)";
   }
 }
 

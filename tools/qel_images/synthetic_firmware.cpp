@@ -31,8 +31,9 @@ struct Block {
 const std::string line_end = "\r\n";
 
 std::string segment_record(uint16_t paragraph) {
-  return intel_hex_line(RECORD_EXTENDED_SEGMENT_ADDRESS, 0, {static_cast<uint8_t>(paragraph >> 8),
-                                                            static_cast<uint8_t>(paragraph)}) + line_end;
+  return intel_hex_line(RECORD_EXTENDED_SEGMENT_ADDRESS, 0,
+                        {static_cast<uint8_t>(paragraph >> 8), static_cast<uint8_t>(paragraph)}) +
+         line_end;
 }
 
 std::string firmware_hex(const std::vector<Block>& blocks, uint16_t start_segment, uint16_t start_offset,

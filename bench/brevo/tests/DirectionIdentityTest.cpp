@@ -66,8 +66,10 @@ RawObject RandomObject(unsigned seed) {
         std::int32_t b = below(pointCount);
         std::int32_t c = below(pointCount);
         if (below(20) != 0) {
-            while (b == a) b = below(pointCount);
-            while (c == a || c == b) c = below(pointCount);
+            while (b == a)
+                b = below(pointCount);
+            while (c == a || c == b)
+                c = below(pointCount);
         }
         const std::int32_t ab = EdgeFor(object, a, b);
         const std::int32_t bc = EdgeFor(object, b, c);

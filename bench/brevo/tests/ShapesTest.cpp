@@ -13,9 +13,7 @@
 
 namespace {
 
-Object* NewMesh() {
-    return new PolyFace;
-}
+Object* NewMesh() { return new PolyFace; }
 
 struct Expected {
     ClosureKind closure;
@@ -24,10 +22,8 @@ struct Expected {
 };
 
 const std::map<std::string, Expected> expectedOf = {
-    {"sphere", {ClosureKind::ClosedVolume, true, 0}},
-    {"triangles", {ClosureKind::OpenSurface, false, 1}},
-    {"tetrahedra", {ClosureKind::ClosedVolume, false, 4}},
-    {"strip", {ClosureKind::OpenSurface, true, 0}},
+    {"sphere", {ClosureKind::ClosedVolume, true, 0}},      {"triangles", {ClosureKind::OpenSurface, false, 1}},
+    {"tetrahedra", {ClosureKind::ClosedVolume, false, 4}}, {"strip", {ClosureKind::OpenSurface, true, 0}},
     {"grid", {ClosureKind::OpenSurface, true, 0}},
 };
 
@@ -60,8 +56,8 @@ TEST(BenchmarkShapes, EveryCaseIsTheObjectItIsNamedFor) {
 TEST(BenchmarkShapes, TheLargestOfEachKindReachesTheFormatsLimit) {
     const std::map<std::string, std::array<std::size_t, 2>> limits = {
         // points, edges
-        {"sphere", {21847, 65535}},    {"triangles", {65535, 65535}}, {"tetrahedra", {43688, 65532}},
-        {"strip", {32769, 65535}},     {"grid", {21904, 65121}},
+        {"sphere", {21847, 65535}}, {"triangles", {65535, 65535}}, {"tetrahedra", {43688, 65532}},
+        {"strip", {32769, 65535}},  {"grid", {21904, 65121}},
     };
     std::map<std::string, ImagineLists> largest;
     for (const ShapeCase& shapeCase : BenchmarkCases()) {

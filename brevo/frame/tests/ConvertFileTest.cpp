@@ -141,9 +141,7 @@ std::vector<GoldenCase> GoldenCases() {
     };
 }
 
-void PrintTo(const GoldenCase& c, std::ostream* os) {
-    *os << c.what;
-}
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.what; }
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -194,9 +192,7 @@ TEST(ConvertFile, TwoPartsAreAlignedAndTurnedEachOnItsOwn) {
 // rounding to single with struct at every stored step): the tiny fold keeps the orientation and the
 // normals' dot, just below 1, merges the pair.
 TEST(Exactness, AWholeNearFlatPairIsWrittenAsTheIndependentCalculationGives) {
-    const auto fixed = [](double x, double y, double z) {
-        return FilePoint{x / 65536.0, y / 65536.0, z / 65536.0};
-    };
+    const auto fixed = [](double x, double y, double z) { return FilePoint{x / 65536.0, y / 65536.0, z / 65536.0}; };
     const std::string input = OneObject("Pair",
                                         {fixed(-2247533, 1922187, -3808516), fixed(3846697, -940381, -543895),
                                          fixed(-3325899, 1789705, -654050), fixed(4925063, -807906, -3698361)},
@@ -209,8 +205,7 @@ TEST(Exactness, AWholeNearFlatPairIsWrittenAsTheIndependentCalculationGives) {
         "\x00\x03\x00\x01\x00\x01",
         102);
     const Conversion result = Convert(input);
-    EXPECT_EQ(result.output,
-              SuccessLines("Pair", open, "Aligning part 0\r", "Merged 1 faces,0 were ambigous"));
+    EXPECT_EQ(result.output, SuccessLines("Pair", open, "Aligning part 0\r", "Merged 1 faces,0 were ambigous"));
     EXPECT_EQ(result.written, expected);
 }
 
@@ -273,7 +268,8 @@ TEST(ConvertFile, AnErrorLineTooLongForTheConsoleShortensTheNameInTheMiddleAndKe
         const std::string name = folder + std::string(nameLength - folder.size() - 4, 'a') + ".lwo";
         ConsoleCapture console;
         EXPECT_EQ(ConvertFile(in.Path(), name.c_str(), nullptr), 1);
-        const std::string shown = nameLength == 220 ? name : name.substr(0, 108) + "..." + name.substr(nameLength - 109);
+        const std::string shown =
+            nameLength == 220 ? name : name.substr(0, 108) + "..." + name.substr(nameLength - 109);
         EXPECT_EQ(console.Error(), "Error: " + shown + ": No such file or directory\n");
         EXPECT_LE(console.Error().size(), 255u);
     }
@@ -281,12 +277,13 @@ TEST(ConvertFile, AnErrorLineTooLongForTheConsoleShortensTheNameInTheMiddleAndKe
 
 TEST(ConvertFile, AnInternalErrorCompletesTheEmptyFormAndFails) {
     // Triangle 1 repeats point 0 and lies across the side 0-1 of triangle 0.
-    const Conversion result = Convert(OneObject("Bad", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                                                {{0, 1}, {1, 2}, {2, 0}, {1, 0}}, {{0, 1, 2}, {0, 3, 0}}));
+    const Conversion result = Convert(
+        OneObject("Bad", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}, {{0, 1, 2}, {0, 3, 0}}));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.written, std::string("FORM\0\0\0\x04LWOB", 12));
-    EXPECT_EQ(result.output, "Initializing object 'Bad'\nObject is ambigous (an edge connect more than 2 faces !)\n"
-                             "Aligning normals...\nAligning part 0\rPolyFace::AlignNormals / Interal Error 2\n");
+    EXPECT_EQ(result.output,
+              "Initializing object 'Bad'\nObject is ambigous (an edge connect more than 2 faces !)\n"
+              "Aligning normals...\nAligning part 0\rPolyFace::AlignNormals / Interal Error 2\n");
 }
 
 TEST(ConvertFile, InputAndOutputMayBeTheSameFile) {

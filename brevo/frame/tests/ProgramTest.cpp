@@ -48,8 +48,7 @@ ProgramRun RunBrevo(const std::vector<std::string>& arguments) {
 }
 
 TEST(Program, AWrongArgumentCountPrintsTheUsageAndExits2) {
-    const std::vector<std::vector<std::string>> wrongCounts = {
-        {}, {"in.iob"}, {"in.iob", "out.lwo", "Wood", "extra"}};
+    const std::vector<std::vector<std::string>> wrongCounts = {{}, {"in.iob"}, {"in.iob", "out.lwo", "Wood", "extra"}};
     for (const std::vector<std::string>& arguments : wrongCounts) {
         SCOPED_TRACE(arguments.size());
         const ProgramRun run = RunBrevo(arguments);

@@ -53,8 +53,7 @@ TEST(IffFileRead, OpenResults) {
         {"another form type", lwob.Bytes(), IffId("LWOB")},
         {"another chunk ID", std::string("CAT \0\0\0\4TDDD", 12), 0},
         {"empty file", "", 0},
-        {"form type cut short", std::string("FORM\0\0\0\4TD", 10),
-         static_cast<std::int32_t>(0x5444FFFF)},
+        {"form type cut short", std::string("FORM\0\0\0\4TD", 10), static_cast<std::int32_t>(0x5444FFFF)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

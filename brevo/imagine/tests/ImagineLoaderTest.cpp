@@ -15,9 +15,7 @@
 
 namespace {
 
-Object* NewPlainObject() {
-    return new Object;
-}
+Object* NewPlainObject() { return new Object; }
 
 struct Loaded {
     std::unique_ptr<Object> root;
@@ -225,11 +223,11 @@ TEST_F(ImagineLoaderTest, TreeFollowsTheNestingOfDescriptions) {
     };
     const Case cases[] = {
         {"DaDbTT", "a[b]"},
-        {"DaTDbT", "b"},                   // the second top-level object replaces the first
+        {"DaTDbT", "b"},  // the second top-level object replaces the first
         {"DaDbTDcDdTTT", "a[bc[d]]"},
-        {"TTDaT", "a"},                    // TOBJ with nothing open is ignored
+        {"TTDaT", "a"},  // TOBJ with nothing open is ignored
         {"DaTTDbT", "b"},
-        {"DaDb|DcTTDdT", "d"},             // descriptions left open end with their OBJ chunk
+        {"DaDb|DcTTDdT", "d"},  // descriptions left open end with their OBJ chunk
         {"DaDb|TTDc", "c"},
         {"DaDbDc", "a[b[c]]"},
     };
@@ -377,7 +375,9 @@ TEST_F(ImagineLoaderTest, IndicesBeyondTheListsAreRejected) {
          },
          "Edge 1 names point 3, but the object has 3 points"},
         {"edges without points",
-         [&](TdddBuilder& b) { b.Edges({{0, 0}}); },
+         [&](TdddBuilder& b) {
+             b.Edges({{0, 0}});
+         },
          "Edge 0 names point 0, but the object has 0 points"},
     };
     for (const Case& c : cases) {
@@ -502,7 +502,10 @@ TEST_F(ImagineLoaderTest, EveryFailedAllocationIsReportedAndReleased) {
     const std::string bytes = b.Bytes();
 
     const long before = HeapAllocationCount();
-    { Loaded loaded = LoadBytes(bytes); ASSERT_NE(loaded.root, nullptr) << loaded.error; }
+    {
+        Loaded loaded = LoadBytes(bytes);
+        ASSERT_NE(loaded.root, nullptr) << loaded.error;
+    }
     const long allocations = HeapAllocationCount() - before;
 
     const std::set<std::string> outOfMemory = {"Out of memory", "Not enough memory for points",

@@ -17,7 +17,8 @@ namespace {
 
 // A PolyFace as the reader leaves it; faces are given as edge triples in chain order.
 std::unique_ptr<PolyFace> ReadObject(const char* name, const std::vector<Vector>& points,
-                                     const std::vector<ObjectEdge>& edges, const std::vector<std::array<int, 3>>& faces) {
+                                     const std::vector<ObjectEdge>& edges,
+                                     const std::vector<std::array<int, 3>>& faces) {
     auto object = std::make_unique<PolyFace>();
     SetObjectName(*object, name);
     EXPECT_TRUE(object->pointList.Allocate(static_cast<std::int32_t>(points.size())));
@@ -89,9 +90,13 @@ TEST(LightWaveWriter, AnEmptyObjectHasItsSurfaceAndEmptyPointAndPolygonChunks) {
     const Written written = Write(*object, nullptr);
     const std::string expected = IffBuilder()
                                      .BeginForm("LWOB")
-                                     .Begin("SRFS").Text(std::string("Default", 8)).End()
-                                     .Begin("PNTS").End()
-                                     .Begin("POLS").End()
+                                     .Begin("SRFS")
+                                     .Text(std::string("Default", 8))
+                                     .End()
+                                     .Begin("PNTS")
+                                     .End()
+                                     .Begin("POLS")
+                                     .End()
                                      .End()
                                      .Bytes();
     EXPECT_EQ(written.bytes, expected);
@@ -136,8 +141,8 @@ TEST(LightWaveWriter, AnOutputThatCannotBeCreatedRunsNothingAndPrintsNothing) {
 
 TEST(LightWaveWriter, AFailedStageLeavesTheEmptyForm) {
     // A degenerate triangle across the first side of triangle 0 stops the alignment.
-    auto object = ReadObject("Bad", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}},
-                             {{0, 1, 2}, {0, 3, 0}});
+    auto object =
+        ReadObject("Bad", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}, {{0, 1, 2}, {0, 3, 0}});
     const Written written = Write(*object, nullptr);
     EXPECT_EQ(written.outcome, WriteOutcome::Abandoned);
     EXPECT_EQ(written.bytes, emptyForm);

@@ -15,9 +15,9 @@ struct LwobPolygon {
 
 struct LwobFile {
     std::uint32_t formSize = 0;
-    std::vector<std::string> chunkIds;           // in file order
+    std::vector<std::string> chunkIds;  // in file order
     std::vector<std::uint32_t> chunkSizes;
-    std::vector<std::string> surfaces;           // the names in SRFS
+    std::vector<std::string> surfaces;  // the names in SRFS
     std::vector<std::array<float, 3>> points;
     std::vector<LwobPolygon> polygons;
 };

@@ -62,9 +62,9 @@ TEST(AlignNormals, PropagatesTheSeedsWindingThroughAMixedGrid) {
 TEST(AlignNormals, NumbersSeparatePartsInTheOrderOfTheirLowestTriangle) {
     // Triangles 0 and 2 share a side, and so do 1 and 3; a third triangle on the side 0-1 of the
     // first pair is not joined through it and is a part of its own.
-    auto mesh = BuiltMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {6, 1, 0},
-                           {0, 0, 1}},
-                          {{0, 1, 2}, {4, 5, 6}, {1, 0, 3}, {5, 7, 6}, {0, 1, 8}});
+    auto mesh =
+        BuiltMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {6, 1, 0}, {0, 0, 1}},
+                  {{0, 1, 2}, {4, 5, 6}, {1, 0, 3}, {5, 7, 6}, {0, 1, 8}});
     ConsoleCapture console;
     ASSERT_EQ(mesh->AlignNormals(), nullptr);
     EXPECT_EQ(console.Output(), "Aligning part 0\rAligning part 1\rAligning part 2\r");
@@ -91,9 +91,7 @@ struct DegenerateCase {
     const char* message;
 };
 
-void PrintTo(const DegenerateCase& c, std::ostream* os) {
-    *os << "side " << c.side;
-}
+void PrintTo(const DegenerateCase& c, std::ostream* os) { *os << "side " << c.side; }
 
 class AlignNormalsDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
 

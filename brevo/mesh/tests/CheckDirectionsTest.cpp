@@ -105,10 +105,9 @@ TEST(CheckDirections, ADegenerateNeighbourAddsNothingEvenAgainstAnUndefinedNorma
 // which g's own reversal changes. g is reversed first (its neighbour h folds away from it), so
 // the check of t must see g reversed: apex 6, below t, and t is reversed too.
 std::unique_ptr<PolyFace> EntangledParts() {
-    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {0.5f, -1, 1}, {0.5f, -3, 0}, {0.5f, -1, -1},
-                         {0, -2, 0.5f}},
-                        {{0, 1}, {4, 5}, {5, 6}, {5, 7}, {7, 4}, {1, 2}, {2, 3}},
-                        {{1, 2, 0}, {1, 3, 4}, {0, 5, 6}});
+    auto mesh = RawMesh(
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {0.5f, -1, 1}, {0.5f, -3, 0}, {0.5f, -1, -1}, {0, -2, 0.5f}},
+        {{0, 1}, {4, 5}, {5, 6}, {5, 7}, {7, 4}, {1, 2}, {2, 3}}, {{1, 2, 0}, {1, 3, 4}, {0, 5, 6}});
     EXPECT_EQ(mesh->BuildTopology(), nullptr);
     Align(*mesh);
     EXPECT_EQ(mesh->partCount, 3);
@@ -219,8 +218,8 @@ TEST(CheckDirections, AClosedPartOfVolumeZeroOrOneThatCannotBeWoundConsistentlyI
         Solid solid;
         bool consistent;
     };
-    for (const Case& c : {Case{"volume 0", {pyramids, pyramidFaces}, true},
-                          Case{"projective plane", {plane, planeFaces}, false}}) {
+    for (const Case& c :
+         {Case{"volume 0", {pyramids, pyramidFaces}, true}, Case{"projective plane", {plane, planeFaces}, false}}) {
         std::vector<bool> keeps;
         bool volumeWouldDiffer = c.consistent;  // a volume of 0 has no sign to follow
         for (bool reversed : {false, true}) {
@@ -245,7 +244,7 @@ TEST(CheckDirections, AClosedPartOfVolumeZeroOrOneThatCannotBeWoundConsistentlyI
             mesh->CheckDirections();
             EXPECT_EQ(WindingOf(mesh->triangles[0]) == aligned, foldsKeep);
         }
-        EXPECT_NE(keeps[0], keeps[1]);  // one winding is kept, the other turned
+        EXPECT_NE(keeps[0], keeps[1]);   // one winding is kept, the other turned
         EXPECT_TRUE(volumeWouldDiffer);  // so that a volume taken for a decision would show
     }
 }

@@ -65,7 +65,8 @@ TEST(MergeFace, FanOfThreeCountsTheMiddleAsAmbiguousThenMergesItIntoTheNextSeed)
 }
 
 TEST(MergeFace, SquareOfFourAroundItsCentreStaysAmbiguousEveryTime) {
-    auto mesh = BuiltMesh({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 0}}, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}});
+    auto mesh = BuiltMesh({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 0}},
+                          {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}});
     const Merged result = Merge(*mesh);
     EXPECT_EQ(result.output, "Merged 0 faces,4 were ambigous\n");
     for (std::int32_t i = 0; i < 4; ++i) {

@@ -71,9 +71,7 @@ std::unique_ptr<PolyFace> BuiltMesh(const std::vector<Vector>& points, const std
     return mesh;
 }
 
-Corners WindingOf(const PolyTriangle& triangle) {
-    return {triangle.vert0, triangle.vert1, triangle.vert2};
-}
+Corners WindingOf(const PolyTriangle& triangle) { return {triangle.vert0, triangle.vert1, triangle.vert2}; }
 
 std::vector<Vector> CubePoints() {
     std::vector<Vector> points;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-using Corners = std::array<int, 3>;   // point numbers of a triangle, in winding order
+using Corners = std::array<int, 3>;  // point numbers of a triangle, in winding order
 using EdgePoints = std::array<int, 2>;
 using FaceEdges = std::array<int, 3>;  // edge numbers in chain order
 

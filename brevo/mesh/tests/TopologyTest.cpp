@@ -80,8 +80,8 @@ TEST(BuildTopology, ReportsOutOfMemoryForEachListAndLeaksNothing) {
 
 TEST(BuildTopology, KeepsCoincidentPointsAndDuplicateEdgesApart) {
     // Two triangles over the same place, their common side stored as two edge records.
-    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}},
-                        {{0, 1}, {1, 2}, {2, 0}, {1, 0}, {0, 3}, {3, 1}}, {{0, 1, 2}, {3, 4, 5}});
+    auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}, {0, 3}, {3, 1}},
+                        {{0, 1, 2}, {3, 4, 5}});
     ASSERT_EQ(mesh->BuildTopology(), nullptr);
     EXPECT_EQ(mesh->edges[0].faceCount, 1);
     EXPECT_EQ(mesh->edges[3].faceCount, 1);
@@ -94,9 +94,7 @@ struct ClosureCase {
     ClosureKind expected;
 };
 
-void PrintTo(const ClosureCase& c, std::ostream* os) {
-    *os << c.what;
-}
+void PrintTo(const ClosureCase& c, std::ostream* os) { *os << c.what; }
 
 class ClassifyClosureTest : public ::testing::TestWithParam<ClosureCase> {};
 
@@ -139,9 +137,11 @@ TEST(MeshQueries, FindNeighboursFollowsTheCurrentWinding) {
     auto mesh = BuiltMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, -1, 0}, {2, 2, 0}, {-1, 1, 0}},
                           {{0, 1, 2}, {1, 0, 3}, {2, 1, 4}, {0, 2, 5}});
     PolyTriangle& centre = mesh->triangles[0];
-    EXPECT_EQ(centre.FindNeighbours(*mesh), (Neighbours{&mesh->triangles[1], &mesh->triangles[2], &mesh->triangles[3]}));
+    EXPECT_EQ(centre.FindNeighbours(*mesh),
+              (Neighbours{&mesh->triangles[1], &mesh->triangles[2], &mesh->triangles[3]}));
     std::swap(centre.vert0, centre.vert2);  // now 2, 1, 0: sides 2-1, 1-0, 0-2
-    EXPECT_EQ(centre.FindNeighbours(*mesh), (Neighbours{&mesh->triangles[2], &mesh->triangles[1], &mesh->triangles[3]}));
+    EXPECT_EQ(centre.FindNeighbours(*mesh),
+              (Neighbours{&mesh->triangles[2], &mesh->triangles[1], &mesh->triangles[3]}));
     mesh->triangles[1].mark = 1;
     EXPECT_EQ(centre.UnvisitedNeighbours(*mesh), (Neighbours{&mesh->triangles[2], nullptr, &mesh->triangles[3]}));
     EXPECT_EQ(centre.ThirdVertex(0, 2), 1);
@@ -158,8 +158,7 @@ TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
 }
 
 TEST(ComputeNormals, UnitNormalsAndZeroForDegenerateTriangles) {
-    auto mesh = RawMesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}},
-                        {{0, 1, 2}, {0, 3, 0}});
+    auto mesh = RawMesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}, {{0, 1, 2}, {0, 3, 0}});
     ASSERT_EQ(mesh->BuildTopology(), nullptr);
     mesh->ComputeNormals();
     const Vector up = mesh->triangles[0].normal;

@@ -118,8 +118,7 @@ TEST(ListTree, DumpPrintsIndentClassAndAddress) {
     list.Dump(2);
     tree.Dump(0);
     node.Dump(-1);
-    EXPECT_EQ(console.Output(),
-              "    " + Address(&list, "List") + Address(&tree, "Tree") + Address(&node, "Node"));
+    EXPECT_EQ(console.Output(), "    " + Address(&list, "List") + Address(&tree, "Tree") + Address(&node, "Node"));
 }
 
 }  // namespace

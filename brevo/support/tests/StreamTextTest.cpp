@@ -94,9 +94,7 @@ TEST(StreamText, CreatingExclusivelyRefusesAnExistingFileAndRemoveFileDeletesIt)
     EXPECT_EQ(RemoveFile("/nonexistent-directory/file"), -1);
 }
 
-TEST(StreamText, OpenFailureIsNull) {
-    EXPECT_EQ(OpenFile("/nonexistent-directory/file", "rb"), nullptr);
-}
+TEST(StreamText, OpenFailureIsNull) { EXPECT_EQ(OpenFile("/nonexistent-directory/file", "rb"), nullptr); }
 
 TEST(StreamText, PutLineAndPrintfGoToStandardOutput) {
     ConsoleCapture console;

@@ -89,6 +89,8 @@ const AnswerCase answer_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, ConfirmAnswerTest, ::testing::ValuesIn(answer_cases),
-                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return "keys" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) {
+                           return "keys" + std::to_string(info.index);
+                         });
 
 }  // namespace

@@ -25,7 +25,19 @@ const char* const page_text[doubles::screen_rows] = {
     "       System level coding and the obligitory answer 'BECAUSE': Systems Team",
     "",
     "       Middle Management, vision, and focus provided by       : Product Office",
-    "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
     " Hit any key...",
 };
 const char* const page_colours[doubles::screen_rows] = {
@@ -40,7 +52,19 @@ const char* const page_colours[doubles::screen_rows] = {
     ".......GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG",
     "",
     ".......LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL",
-    "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
     ".WWWWWWWWWWWWWW",
 };
 
@@ -60,7 +84,8 @@ char colour_letter(uint8_t attribute) {
 // The colours of one row up to its last cell that differs from the cleared screen.
 std::string colours_of_row(const doubles::Screen& screen, int row) {
   std::string letters;
-  for (int column = 1; column <= doubles::screen_columns; ++column) letters += colour_letter(screen.cell(column, row).attribute);
+  for (int column = 1; column <= doubles::screen_columns; ++column)
+    letters += colour_letter(screen.cell(column, row).attribute);
   return letters.substr(0, letters.find_last_not_of('.') + 1);
 }
 

@@ -54,7 +54,8 @@ int main() {
   unlimited.write_speed = 100000000;
   const modem_sim::Config default_flow = modem_expecting_images();
 
-  std::printf("Modem code stage, %u bytes, line efficiency in virtual time\n", static_cast<unsigned>(modem_code_length));
+  std::printf("Modem code stage, %u bytes, line efficiency in virtual time\n",
+              static_cast<unsigned>(modem_code_length));
   print_figure("115200 bit/s, no XOFF", measure(unlimited, 1));
   print_figure("115200 bit/s, simulator's default flow control", measure(default_flow, 1));
   print_figure("57600 bit/s, no XOFF", measure(unlimited, 2));

@@ -143,8 +143,7 @@ TEST_P(ScriptHeldOff, EveryByteLeavesAfterTheXon) {
 INSTANTIATE_TEST_SUITE_P(DownloadFlowRestart, ScriptHeldOff,
                          ::testing::Values(HeldScript{"xon_while_a_line_is_offered", "ATDT0123456789012345\nAT&W\n",
                                                       1000000, "ATDT0123456789012345\rAT&W\r"},
-                                           HeldScript{"xon_while_the_reply_is_awaited", "AT&F\n", 200000,
-                                                      "AT&F\r"}),
+                                           HeldScript{"xon_while_the_reply_is_awaited", "AT&F\n", 200000, "AT&F\r"}),
                          [](const ::testing::TestParamInfo<HeldScript>& info) { return info.param.name; });
 
 }  // namespace

@@ -54,12 +54,12 @@ const uint8_t refusal = 0x00;
 INSTANTIATE_TEST_SUITE_P(
     BootHandshake, IdentificationTest,
     ::testing::Values(
-        IdentificationCase{"country0_platform13", {0x00, 13, 0, 1}, 1, STATUS_HANDSHAKE_COMPLETE,
-                           {0x02, 'I', stage_guard[0]}},
-        IdentificationCase{"countryE2_platform9", {0xE2, 9, 0, 1}, 1, STATUS_HANDSHAKE_COMPLETE,
-                           {0x02, 'I', stage_guard[0]}},
-        IdentificationCase{"modem_code_stage", {0x00, 2, 0, 0xFF}, 2, STATUS_HANDSHAKE_COMPLETE,
-                           {0x04, 'U', stage_guard[1]}},
+        IdentificationCase{
+            "country0_platform13", {0x00, 13, 0, 1}, 1, STATUS_HANDSHAKE_COMPLETE, {0x02, 'I', stage_guard[0]}},
+        IdentificationCase{
+            "countryE2_platform9", {0xE2, 9, 0, 1}, 1, STATUS_HANDSHAKE_COMPLETE, {0x02, 'I', stage_guard[0]}},
+        IdentificationCase{
+            "modem_code_stage", {0x00, 2, 0, 0xFF}, 2, STATUS_HANDSHAKE_COMPLETE, {0x04, 'U', stage_guard[1]}},
         IdentificationCase{"platform7", {0x00, 7, 0, 1}, 1, STATUS_BAD_PLATFORM, {refusal}},
         IdentificationCase{"platform_with_top_bit", {0x00, 0x8D, 0, 1}, 1, STATUS_BAD_PLATFORM, {refusal}},
         IdentificationCase{"platform12_country1", {0x01, 12, 0, 1}, 1, STATUS_BAD_COUNTRY, {refusal}},

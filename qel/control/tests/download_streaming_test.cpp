@@ -124,16 +124,15 @@ TEST_P(StreamReportTest, StopsWithTheReport) {
   EXPECT_EQ(tx_tail, tx_head);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ImageStreaming, StreamReportTest,
-    ::testing::Values(StreamReportCase{"loader_bad_line_checksum", 1, 24, 24},
-                      StreamReportCase{"loader_zero", 1, 0, STATUS_UNEXPECTED_REPORT},
-                      StreamReportCase{"modem_code_bad_crc", 2, 25, 25},
-                      StreamReportCase{"modem_code_bad_voltage", 2, 29, 29},
-                      StreamReportCase{"modem_code_success_byte", 2, 20, STATUS_UNEXPECTED_REPORT},
-                      StreamReportCase{"modem_code_30", 2, 30, STATUS_UNEXPECTED_REPORT},
-                      StreamReportCase{"modem_code_top_bit", 2, 0x98, STATUS_UNEXPECTED_REPORT}),
-    [](const ::testing::TestParamInfo<StreamReportCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ImageStreaming, StreamReportTest,
+                         ::testing::Values(StreamReportCase{"loader_bad_line_checksum", 1, 24, 24},
+                                           StreamReportCase{"loader_zero", 1, 0, STATUS_UNEXPECTED_REPORT},
+                                           StreamReportCase{"modem_code_bad_crc", 2, 25, 25},
+                                           StreamReportCase{"modem_code_bad_voltage", 2, 29, 29},
+                                           StreamReportCase{"modem_code_success_byte", 2, 20, STATUS_UNEXPECTED_REPORT},
+                                           StreamReportCase{"modem_code_30", 2, 30, STATUS_UNEXPECTED_REPORT},
+                                           StreamReportCase{"modem_code_top_bit", 2, 0x98, STATUS_UNEXPECTED_REPORT}),
+                         [](const ::testing::TestParamInfo<StreamReportCase>& info) { return info.param.name; });
 
 // The stall limit counts from the moment the ring is found busy; the XOFF arrives a byte or two after
 // the modem sent it.

@@ -29,8 +29,8 @@ uint8_t far_byte(uint16_t segment, uint16_t offset) {
 
 namespace {
 
-const std::string banner = "\nVelmont Modem Software Downloader\n" + std::string(rights_notice) +
-                           "\n\nValidation sequence started...\n";
+const std::string banner =
+    "\nVelmont Modem Software Downloader\n" + std::string(rights_notice) + "\n\nValidation sequence started...\n";
 const std::string corrupted = "  ERROR(30) Modem code is corrupted\nProgram terminated\n";
 
 std::string usage_text() {

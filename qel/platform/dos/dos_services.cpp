@@ -4,13 +4,9 @@
 
 namespace {
 
-uint16_t function(uint8_t number, uint8_t subfunction = 0) {
-  return static_cast<uint16_t>(number << 8 | subfunction);
-}
+uint16_t function(uint8_t number, uint8_t subfunction = 0) { return static_cast<uint16_t>(number << 8 | subfunction); }
 
-uint16_t address_of(const void* pointer) {
-  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer));
-}
+uint16_t address_of(const void* pointer) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 }  // namespace
 

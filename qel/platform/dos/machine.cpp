@@ -16,9 +16,7 @@ uint8_t port_in(uint16_t port) {
   return value;
 }
 
-void port_out(uint16_t port, uint8_t value) {
-  asm volatile("outb %0, %1" : : "a"(value), "Nd"(port) : "memory");
-}
+void port_out(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" : : "a"(value), "Nd"(port) : "memory"); }
 
 void interrupts_disable() { asm volatile("cli" : : : "memory"); }
 
@@ -30,14 +28,11 @@ uint16_t flags_save() {
   return flags;
 }
 
-void flags_restore(uint16_t flags) {
-  asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc");
-}
+void flags_restore(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc"); }
 
 FarPointer vector_get(uint8_t number) {
   const uint16_t offset = static_cast<uint16_t>(number * 4);
-  return FarPointer{far_peek_word(vector_table_segment, offset + 2),
-                    far_peek_word(vector_table_segment, offset)};
+  return FarPointer{far_peek_word(vector_table_segment, offset + 2), far_peek_word(vector_table_segment, offset)};
 }
 
 void vector_set(uint8_t number, FarPointer handler) {

@@ -25,9 +25,7 @@ std::vector<pc::PortAccess> SerialMachine::take_trace() {
   return trace;
 }
 
-uint16_t SerialMachine::tx_waiting() const {
-  return static_cast<uint16_t>((tx_head - tx_tail) & (TX_RING_SIZE - 1));
-}
+uint16_t SerialMachine::tx_waiting() const { return static_cast<uint16_t>((tx_head - tx_tail) & (TX_RING_SIZE - 1)); }
 
 std::vector<uint8_t> SerialMachine::drain_rx() {
   std::vector<uint8_t> bytes;

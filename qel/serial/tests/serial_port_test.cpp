@@ -29,23 +29,18 @@ TEST_F(SerialPortTest, OpenWithTheDefaultsTakesComTwoOver) {
 TEST_F(SerialPortTest, OpenAccessesThePortsInItsOrderWithInterruptsOff) {
   serial_open();
   const std::vector<PortAccess> expected = {
-      {PortAccess::in, 0x2F8, 0x00, 0, false},   // RBR, thrown away
-      {PortAccess::out, 0x2F9, 0x03, 0, false},  // IER
-      {PortAccess::in, 0x2F9, 0x03, 0, false},
-      {PortAccess::in, 0x2FA, 0x02, 0, false},   // IIR: THR empty, now cleared
-      {PortAccess::out, 0x2FA, 0x00, 0, false},  // FCR
-      {PortAccess::in, 0x2FB, 0x03, 0, false},   // set_divisor
-      {PortAccess::out, 0x2FB, 0x83, 0, false},
-      {PortAccess::out, 0x2F8, 0x02, 0, false},
-      {PortAccess::out, 0x2F9, 0x00, 0, false},
-      {PortAccess::out, 0x2FB, 0x03, 0, false},
-      {PortAccess::out, 0x2FB, 0x03, 0, false},  // LCR 8N1
-      {PortAccess::out, 0x2FC, 0x0B, 0, false},  // MCR
-      {PortAccess::in, 0x2FC, 0x0B, 0, false},
-      {PortAccess::in, 0x2FD, 0x60, 0, false},   // LSR
-      {PortAccess::in, 0x2FE, 0xB0, 0, false},   // MSR
-      {PortAccess::in, 0x21, 0xB8, 0, false},
-      {PortAccess::out, 0x21, 0xB0, 0, false},
+      {PortAccess::in, 0x2F8, 0x00, 0, false},                                            // RBR, thrown away
+      {PortAccess::out, 0x2F9, 0x03, 0, false},                                           // IER
+      {PortAccess::in, 0x2F9, 0x03, 0, false},  {PortAccess::in, 0x2FA, 0x02, 0, false},  // IIR: THR empty, now cleared
+      {PortAccess::out, 0x2FA, 0x00, 0, false},                                           // FCR
+      {PortAccess::in, 0x2FB, 0x03, 0, false},                                            // set_divisor
+      {PortAccess::out, 0x2FB, 0x83, 0, false}, {PortAccess::out, 0x2F8, 0x02, 0, false},
+      {PortAccess::out, 0x2F9, 0x00, 0, false}, {PortAccess::out, 0x2FB, 0x03, 0, false},
+      {PortAccess::out, 0x2FB, 0x03, 0, false},                                           // LCR 8N1
+      {PortAccess::out, 0x2FC, 0x0B, 0, false},                                           // MCR
+      {PortAccess::in, 0x2FC, 0x0B, 0, false},  {PortAccess::in, 0x2FD, 0x60, 0, false},  // LSR
+      {PortAccess::in, 0x2FE, 0xB0, 0, false},                                            // MSR
+      {PortAccess::in, 0x21, 0xB8, 0, false},   {PortAccess::out, 0x21, 0xB0, 0, false},
       {PortAccess::out, 0x20, 0x20, 0, false},
   };
   std::vector<PortAccess> trace = take_trace();

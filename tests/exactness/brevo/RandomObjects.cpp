@@ -119,8 +119,10 @@ Shape Soup(Dice& dice) {
         const auto a = static_cast<std::uint32_t>(dice.Below(points));
         auto b = static_cast<std::uint32_t>(dice.Below(points));
         auto c = static_cast<std::uint32_t>(dice.Below(points));
-        while (b == a) b = static_cast<std::uint32_t>(dice.Below(points));
-        while (c == a || c == b) c = static_cast<std::uint32_t>(dice.Below(points));
+        while (b == a)
+            b = static_cast<std::uint32_t>(dice.Below(points));
+        while (c == a || c == b)
+            c = static_cast<std::uint32_t>(dice.Below(points));
         shape.triangles.push_back({a, b, c});
     }
     return shape;
@@ -132,10 +134,18 @@ std::string RandomObjectFile(unsigned seed, unsigned index) {
     Dice dice(seed * 1000003u + index);
     Shape shape;
     switch (index % 4) {
-        case 0: shape = NearFlatGrid(dice); break;
-        case 1: shape = StarPlate(dice); break;
-        case 2: shape = JitteredBox(dice); break;
-        default: shape = Soup(dice); break;
+        case 0:
+            shape = NearFlatGrid(dice);
+            break;
+        case 1:
+            shape = StarPlate(dice);
+            break;
+        case 2:
+            shape = JitteredBox(dice);
+            break;
+        default:
+            shape = Soup(dice);
+            break;
     }
     Scramble(shape, dice);
     return TdddFile(ImagineListsOf(shape), "Random");

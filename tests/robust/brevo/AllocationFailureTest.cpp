@@ -12,9 +12,7 @@
 #include <string>
 
 // Names the parameter in test output.
-void PrintTo(const RepresentativeObject& object, std::ostream* os) {
-    *os << object.what;
-}
+void PrintTo(const RepresentativeObject& object, std::ostream* os) { *os << object.what; }
 
 namespace {
 
@@ -51,9 +49,10 @@ TEST_P(AllocationFailure, EverySiteEndsWithItsMessageOrChangesNothing) {
             messages.insert(FailureMessage(run));
         }
     }
-    std::printf("brevo allocation failure, %s: %ld sites covered, %ld reported as out of memory, %ld absorbed "
-                "with the output unchanged\n",
-                object.what, normal.allocations, reported, absorbed);
+    std::printf(
+        "brevo allocation failure, %s: %ld sites covered, %ld reported as out of memory, %ld absorbed "
+        "with the output unchanged\n",
+        object.what, normal.allocations, reported, absorbed);
 
     EXPECT_EQ(messages, (std::set<std::string>{"Error: Out of memory", "Error: Not enough memory for points",
                                                "Error: Not enough memory for edges",

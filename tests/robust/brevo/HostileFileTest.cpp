@@ -9,9 +9,7 @@
 #include <string>
 
 // Names the parameter in test output.
-void PrintTo(const HostileFile& file, std::ostream* os) {
-    *os << file.what;
-}
+void PrintTo(const HostileFile& file, std::ostream* os) { *os << file.what; }
 
 namespace {
 
@@ -34,6 +32,8 @@ TEST_P(Hostile, EndsCleanlyWithItsOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Hostile, ::testing::ValuesIn(HostileFiles()),
-                         [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<HostileFile>& info) {
+                             return std::string(info.param.what);
+                         });
 
 }  // namespace

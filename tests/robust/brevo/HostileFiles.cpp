@@ -13,9 +13,7 @@ const std::vector<FilePoint> tetrahedronPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0
 const std::vector<FileEdge> tetrahedronEdges = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 const std::vector<FileFace> tetrahedronFaces = {{0, 1, 2}, {0, 4, 3}, {1, 5, 4}, {2, 3, 5}};
 
-void Tetrahedron(TdddBuilder& file) {
-    file.Points(tetrahedronPoints).Edges(tetrahedronEdges).Faces(tetrahedronFaces);
-}
+void Tetrahedron(TdddBuilder& file) { file.Points(tetrahedronPoints).Edges(tetrahedronEdges).Faces(tetrahedronFaces); }
 
 // FORM TDDD, OBJ, then whatever `objBody` writes.
 std::string InObj(const Body& objBody) {
@@ -110,7 +108,8 @@ std::vector<HostileFile> HostileFiles() {
          1, "Error: Face 0 names edge 65535, but the object has 6 edges\n", ok, 0, 0},
         {"ColourListEndsEarly", EndsAfterCount("Colours", "CLST", 4, 3, Tetrahedron), 0, ok, "Colours", 4, 4},
 
-        {"ChunkReadPastTheEndOfTheFileInALargeDescription", [] {
+        {"ChunkReadPastTheEndOfTheFileInALargeDescription",
+         [] {
              TdddBuilder file;
              file.BeginTddd().Begin("OBJ ").Begin("DESC");
              file.Name("Reread");
@@ -118,48 +117,64 @@ std::vector<HostileFile> HostileFiles() {
              file.Begin("EDGE").U2(6).EndWithSize(2);
              file.EndWithSize(0x7FFFFFF0);
              return file.End().End().Bytes();
-         }(), 1, "Error: Edge 0 names point 65535, but the object has 4 points\n", ok, 0, 0},
+         }(),
+         1, "Error: Edge 0 names point 65535, but the object has 4 points\n", ok, 0, 0},
 
         // Sizes that lie.
-        {"ChunkLargerThanItsParent", InDesc("Big", [](TdddBuilder& file) {
-             file.Begin("PNTS").U2(4);
-             for (const FilePoint& p : tetrahedronPoints) {
-                 file.Vector(p[0], p[1], p[2]);
-             }
-             file.EndWithSize(0x100000);
-             file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
-         }), 0, ok, "Big", 4, 0},
+        {"ChunkLargerThanItsParent",
+         InDesc("Big",
+                [](TdddBuilder& file) {
+                    file.Begin("PNTS").U2(4);
+                    for (const FilePoint& p : tetrahedronPoints) {
+                        file.Vector(p[0], p[1], p[2]);
+                    }
+                    file.EndWithSize(0x100000);
+                    file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
+                }),
+         0, ok, "Big", 4, 0},
         {"DescriptionLargerThanItsObjChunk", InObj([](TdddBuilder& file) {
              file.Begin("DESC");
              file.Name("Spill");
              Tetrahedron(file);
              file.EndWithSize(0x7FFFFFF0);
              file.Begin("TOBJ").End();
-         }), 0, ok, "Spill", 4, 4},
-        {"FormSizeWithItsTopBitSet", [] {
+         }),
+         0, ok, "Spill", 4, 4},
+        {"FormSizeWithItsTopBitSet",
+         [] {
              TdddBuilder file;
              file.BeginTddd().Begin("OBJ ").Begin("DESC");
              file.Name("Huge");
              Tetrahedron(file);
              file.End().Begin("TOBJ").End().End();
              return file.EndWithSize(0xFFFFFFFF).Bytes();
-         }(), 0, ok, "Huge", 4, 4},
-        {"SubChunkSizeThatLooksNegative", InDesc("Minus", [](TdddBuilder& file) {
-             file.Begin("JUNK").U4(0).EndWithSize(0xFFFFFFF0);
-             Tetrahedron(file);
-         }), 0, ok, "Minus", 0, 0},
-        {"PointChunkSizeThatLooksNegative", InDesc("Minus", [](TdddBuilder& file) {
-             file.Begin("PNTS").U2(4);
-             for (const FilePoint& p : tetrahedronPoints) {
-                 file.Vector(p[0], p[1], p[2]);
-             }
-             file.EndWithSize(0x80000000);
-             file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
-         }), 0, ok, "Minus", 4, 0},
-        {"OddChunkWithoutItsPadByte", InDesc("Odd", [](TdddBuilder& file) {
-             file.Begin("JUNK").U1(7).EndWithSize(1);
-             Tetrahedron(file);
-         }), 0, ok, "Odd", 0, 0},
+         }(),
+         0, ok, "Huge", 4, 4},
+        {"SubChunkSizeThatLooksNegative",
+         InDesc("Minus",
+                [](TdddBuilder& file) {
+                    file.Begin("JUNK").U4(0).EndWithSize(0xFFFFFFF0);
+                    Tetrahedron(file);
+                }),
+         0, ok, "Minus", 0, 0},
+        {"PointChunkSizeThatLooksNegative",
+         InDesc("Minus",
+                [](TdddBuilder& file) {
+                    file.Begin("PNTS").U2(4);
+                    for (const FilePoint& p : tetrahedronPoints) {
+                        file.Vector(p[0], p[1], p[2]);
+                    }
+                    file.EndWithSize(0x80000000);
+                    file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
+                }),
+         0, ok, "Minus", 4, 0},
+        {"OddChunkWithoutItsPadByte",
+         InDesc("Odd",
+                [](TdddBuilder& file) {
+                    file.Begin("JUNK").U1(7).EndWithSize(1);
+                    Tetrahedron(file);
+                }),
+         0, ok, "Odd", 0, 0},
 
         // A FORM where a chunk belongs, in the OBJ chunk and in a description: skipped whole.
         {"FormInsideChunks", InObj([](TdddBuilder& file) {
@@ -172,7 +187,8 @@ std::vector<HostileFile> HostileFiles() {
              file.BeginForm("TDDD").Begin("PNTS").U2(1).Vector(5, 5, 5).End().End();
              Tetrahedron(file);
              file.End().Begin("TOBJ").End();
-         }), 0, ok, "Visible", 4, 4},
+         }),
+         0, ok, "Visible", 4, 4},
 
         // Nesting: depth costs neither stack nor time per level beyond the object itself.
         {"HundredThousandNestedDescriptions", NestedDescriptions(100000), 0, ok, "Deep", 4, 4},
@@ -184,37 +200,54 @@ std::vector<HostileFile> HostileFiles() {
              file.Name("After");
              Tetrahedron(file);
              file.End();
-         }), 0, ok, "After", 4, 4},
+         }),
+         0, ok, "After", 4, 4},
 
         // Names: cut to 31 characters; at the end of the file the missing bytes read as 0xFF.
         {"NameWithoutZeroByte", InDesc(longName.c_str(), Tetrahedron), 0, ok, longName.substr(0, 31), 4, 4},
-        {"NameCutByTheEndOfTheFile", [] {
+        {"NameCutByTheEndOfTheFile",
+         [] {
              TdddBuilder file;
              file.BeginTddd().Begin("OBJ ").Begin("DESC").Begin("NAME").Text("Cut");
              const std::size_t cut = file.Bytes().size();
              file.Text(std::string(7, 'x')).End().End().Begin("TOBJ").End().End();
              return file.End().Truncate(cut).Bytes();
-         }(), 0, ok, "Cut" + std::string(7, '\xff'), 0, 0},
+         }(),
+         0, ok, "Cut" + std::string(7, '\xff'), 0, 0},
 
         // Indices: the last one of each list is used; one past it is rejected.
         {"EveryIndexAtItsLimit", EveryIndexAtItsLimit(), 0, ok, "Limits", 65535, 16384},
-        {"EdgeNamesOnePastTheLastPoint", InDesc("Past", [](TdddBuilder& file) {
-             file.Points(tetrahedronPoints).Edges({{0, 1}, {1, 4}}).Faces({});
-         }), 1, "Error: Edge 1 names point 4, but the object has 4 points\n", ok, 0, 0},
-        {"FaceNamesOnePastTheLastEdge", InDesc("Past", [](TdddBuilder& file) {
-             file.Points(tetrahedronPoints).Edges(tetrahedronEdges).Faces({{0, 1, 2}, {0, 4, 6}});
-         }), 1, "Error: Face 1 names edge 6, but the object has 6 edges\n", ok, 0, 0},
-        {"FaceBeforeItsEdges", InDesc("Early", [](TdddBuilder& file) {
-             file.Points(tetrahedronPoints).Faces(tetrahedronFaces).Edges(tetrahedronEdges);
-         }), 1, "Error: Face 0 names edge 0, but the object has 0 edges\n", ok, 0, 0},
-        {"LaterEdgeListTooShortForTheFaces", InDesc("Shrunk", [](TdddBuilder& file) {
-             Tetrahedron(file);
-             file.Edges({{0, 1}, {1, 2}, {2, 0}});
-         }), 1, "Error: Face 1 names edge 4, but the object has 3 edges\n", ok, 0, 0},
-        {"FacesOf65535CopiesOfOneTriangle", InDesc("Copies", [](TdddBuilder& file) {
-             file.Points(tetrahedronPoints).Edges(tetrahedronEdges);
-             file.Faces(std::vector<FileFace>(65535, FileFace{0, 1, 2}));
-         }), 0, ok, "Copies", 4, 65535},
+        {"EdgeNamesOnePastTheLastPoint",
+         InDesc("Past",
+                [](TdddBuilder& file) {
+                    file.Points(tetrahedronPoints).Edges({{0, 1}, {1, 4}}).Faces({});
+                }),
+         1, "Error: Edge 1 names point 4, but the object has 4 points\n", ok, 0, 0},
+        {"FaceNamesOnePastTheLastEdge",
+         InDesc("Past",
+                [](TdddBuilder& file) {
+                    file.Points(tetrahedronPoints).Edges(tetrahedronEdges).Faces({{0, 1, 2}, {0, 4, 6}});
+                }),
+         1, "Error: Face 1 names edge 6, but the object has 6 edges\n", ok, 0, 0},
+        {"FaceBeforeItsEdges",
+         InDesc(
+             "Early",
+             [](TdddBuilder& file) { file.Points(tetrahedronPoints).Faces(tetrahedronFaces).Edges(tetrahedronEdges); }),
+         1, "Error: Face 0 names edge 0, but the object has 0 edges\n", ok, 0, 0},
+        {"LaterEdgeListTooShortForTheFaces",
+         InDesc("Shrunk",
+                [](TdddBuilder& file) {
+                    Tetrahedron(file);
+                    file.Edges({{0, 1}, {1, 2}, {2, 0}});
+                }),
+         1, "Error: Face 1 names edge 4, but the object has 3 edges\n", ok, 0, 0},
+        {"FacesOf65535CopiesOfOneTriangle",
+         InDesc("Copies",
+                [](TdddBuilder& file) {
+                    file.Points(tetrahedronPoints).Edges(tetrahedronEdges);
+                    file.Faces(std::vector<FileFace>(65535, FileFace{0, 1, 2}));
+                }),
+         0, ok, "Copies", 4, 65535},
 
         // Files that are no Imagine object at all.
         {"EmptyFile", std::string(), 1, bad, ok, 0, 0},

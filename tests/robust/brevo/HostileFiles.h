@@ -9,8 +9,8 @@
 struct HostileFile {
     const char* what;
     std::string bytes;
-    int status;          // exit status of the conversion
-    std::string error;   // exactly what goes to standard error
+    int status;         // exit status of the conversion
+    std::string error;  // exactly what goes to standard error
     // After a successful conversion: the surface name and the numbers of points and polygons
     // written.
     std::string surface;

@@ -24,9 +24,7 @@ struct Fixture {
     std::string bytes;
 };
 
-void PrintTo(const Fixture& fixture, std::ostream* os) {
-    *os << fixture.what;
-}
+void PrintTo(const Fixture& fixture, std::ostream* os) { *os << fixture.what; }
 
 // Each distinct fixture once (the sample cube is also a representative object).
 std::vector<Fixture> Fixtures() {

@@ -37,12 +37,8 @@ class Draw {
         f.position = f.part == 3 ? below(c_.echo_bytes) : below(kVerdictAt + 1);
         f.byte = not_flow_control();
         break;
-      case LineFaultKind::kStrayByte:
-        stray(f);
-        break;
-      case LineFaultKind::kXoffPause:
-        pause(f);
-        break;
+      case LineFaultKind::kStrayByte: stray(f); break;
+      case LineFaultKind::kXoffPause: pause(f); break;
       case LineFaultKind::kModemStops:
         f.position = chance(50) ? below(whole_conversation() + 1) : in_a_short_part();
         break;
@@ -117,14 +113,10 @@ class Draw {
   uint32_t in_a_short_part() {
     const uint32_t second_part = handshake_bytes + c_.images.loader;
     switch (below(4)) {
-      case 0:
-        return below(handshake_bytes + 1);
-      case 1:
-        return second_part + below(handshake_bytes + 1);
-      case 2:
-        return second_part - below(3);
-      default:
-        return second_part + handshake_bytes + c_.images.modem_code + below(c_.script_bytes + 1);
+      case 0: return below(handshake_bytes + 1);
+      case 1: return second_part + below(handshake_bytes + 1);
+      case 2: return second_part - below(3);
+      default: return second_part + handshake_bytes + c_.images.modem_code + below(c_.script_bytes + 1);
     }
   }
 

@@ -52,8 +52,7 @@ struct MachineHooks {
 };
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09),
-          machine.pic().read(PIC_IMR)};
+  return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09), machine.pic().read(PIC_IMR)};
 }
 
 bool images_intact(const modem_sim::Report& report) {
@@ -89,8 +88,8 @@ TEST(FaultMatrix, EveryRunEndsAsTheRulesSayAndGivesTheMachineBack) {
   for (uint64_t run = first; run < first + runs; ++run) {
     std::mt19937_64 random(seed * 1000003u + run);
     const LineFault fault = robust::draw_fault(random, conversation);
-    const std::string name = "run " + std::to_string(run) + " of seed " + std::to_string(seed) + ", " +
-                             robust::describe(fault);
+    const std::string name =
+        "run " + std::to_string(run) + " of seed " + std::to_string(seed) + ", " + robust::describe(fault);
     SCOPED_TRACE(name);
 
     modem_sim::Config config = modem_expecting_images();

@@ -52,19 +52,14 @@ int16_t noise_to_pc(const LineFault& fault, const Strike& strike) {
   // The first handshake's acceptance of platform and country stands for the second.
   const bool second = strike.part == 2;
   switch (fault.position) {
-    case kWakeReplyAt:
-      return is_wake_reply(byte) ? download_ok : handshake_failed;
-    case kProbeAnswerAt:
-      return handshake_failed;
+    case kWakeReplyAt: return is_wake_reply(byte) ? download_ok : handshake_failed;
+    case kProbeAnswerAt: return handshake_failed;
     case kCountryAt:
       return second || byte == any_country || static_cast<int8_t>(byte) == country ? download_ok : bad_country;
-    case kPlatformAt:
-      return second || known_platform(byte) ? download_ok : bad_platform;
-    case kZeroAt:
-      return byte == 0 ? download_ok : handshake_failed;
+    case kPlatformAt: return second || known_platform(byte) ? download_ok : bad_platform;
+    case kZeroAt: return byte == 0 ? download_ok : handshake_failed;
     case kSpareAt:
-    case kErasingAt:
-      return download_ok;
+    case kErasingAt: return download_ok;
     case kErasedAt:
       if (byte == erased) return download_ok;
       // An erase report must never read as a finished download.
@@ -104,14 +99,10 @@ int16_t expected_status(const LineFault& fault, const Strike& strike, const mode
   // the script changes the outcome.
   if (!strike.happened || strike.part == 3) return download_ok;
   switch (fault.kind) {
-    case LineFaultKind::kNoiseToModem:
-      return noise_to_modem(fault, strike, report);
-    case LineFaultKind::kNoiseToPc:
-      return noise_to_pc(fault, strike);
-    case LineFaultKind::kStrayByte:
-      return stray_byte(fault, sizes);
-    case LineFaultKind::kXoffPause:
-      return fault.delay > pause_limit(fault, sizes) ? not_responding : download_ok;
+    case LineFaultKind::kNoiseToModem: return noise_to_modem(fault, strike, report);
+    case LineFaultKind::kNoiseToPc: return noise_to_pc(fault, strike);
+    case LineFaultKind::kStrayByte: return stray_byte(fault, sizes);
+    case LineFaultKind::kXoffPause: return fault.delay > pause_limit(fault, sizes) ? not_responding : download_ok;
     case LineFaultKind::kModemStops:
       // Without a whole identification the handshake fails; after it every wait for the modem ends.
       return strike.modem_bytes < kErasingAt ? handshake_failed : not_responding;

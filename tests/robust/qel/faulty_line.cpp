@@ -93,8 +93,7 @@ void FaultyLine::from_modem(uint8_t byte, uint32_t bit_rate) {
   ++modem_bytes_;
   line_out_->send(byte, bit_rate);
   if (part_ < script_part && index == kVerdictAt) {
-    if (!strike_.happened && fault_.kind == LineFaultKind::kStrayByte && fault_.after_verdict &&
-        part_ == fault_.part) {
+    if (!strike_.happened && fault_.kind == LineFaultKind::kStrayByte && fault_.after_verdict && part_ == fault_.part) {
       record_strike();
       schedule(fault_.byte, now_ + fault_.delay);
     }

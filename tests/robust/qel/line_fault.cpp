@@ -6,16 +6,11 @@ namespace robust {
 
 const char* name_of(LineFaultKind kind) {
   switch (kind) {
-    case LineFaultKind::kNoiseToModem:
-      return "noise to the modem";
-    case LineFaultKind::kNoiseToPc:
-      return "noise to the PC";
-    case LineFaultKind::kStrayByte:
-      return "stray byte";
-    case LineFaultKind::kXoffPause:
-      return "XOFF pause";
-    case LineFaultKind::kModemStops:
-      return "modem stops";
+    case LineFaultKind::kNoiseToModem: return "noise to the modem";
+    case LineFaultKind::kNoiseToPc: return "noise to the PC";
+    case LineFaultKind::kStrayByte: return "stray byte";
+    case LineFaultKind::kXoffPause: return "XOFF pause";
+    case LineFaultKind::kModemStops: return "modem stops";
   }
   return "?";
 }

@@ -45,7 +45,9 @@ const LayoutCase layout_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ChunkLayoutCaseTest, ::testing::ValuesIn(layout_cases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::to_string(info.param.length); });
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::to_string(info.param.length);
+                         });
 
 TEST(ProgressStepTest, ShippedSizeGives6456) {
   uint16_t step = 0;

@@ -15,9 +15,9 @@ const std::string end = ":00000001FF\n";
 TEST(IntelHexTest, ConvertsRecordsToTheirRawBytes) {
   std::vector<uint8_t> raw;
   EXPECT_EQ(convert_intel_hex(segment + data + ":0400000300100020C9\r\n" + end, "f.hex", raw), "");
-  EXPECT_EQ(raw, (std::vector<uint8_t>{0x02, 0x00, 0x00, 0x02, 0x10, 0x00, 0xEC,                    //
-                                       0x04, 0x00, 0x10, 0x00, 0x01, 0x02, 0x03, 0x04, 0xE2,        //
-                                       0x04, 0x00, 0x00, 0x03, 0x00, 0x10, 0x00, 0x20, 0xC9,        //
+  EXPECT_EQ(raw, (std::vector<uint8_t>{0x02, 0x00, 0x00, 0x02, 0x10, 0x00, 0xEC,              //
+                                       0x04, 0x00, 0x10, 0x00, 0x01, 0x02, 0x03, 0x04, 0xE2,  //
+                                       0x04, 0x00, 0x00, 0x03, 0x00, 0x10, 0x00, 0x20, 0xC9,  //
                                        0x00, 0x00, 0x00, 0x01, 0xFF}));
 }
 
@@ -67,6 +67,8 @@ TEST_P(IntelHexFaultTest, RefusesWithFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IntelHexFaultTest, ::testing::ValuesIn(fault_cases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 }  // namespace

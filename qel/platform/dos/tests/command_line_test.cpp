@@ -25,7 +25,7 @@ TEST(DosCommandLine, SplitsTheTailAtBlanksWithTheProgramNameFirst) {
       {"\r", {"QEL"}},
       {" /c=1 /B=115200\r", {"QEL", "/c=1", "/B=115200"}},
       {"\t/q  \t /p\r", {"QEL", "/q", "/p"}},
-      {"/a=3e8", {"QEL", "/a=3e8"}},           // no carriage return: the length alone ends it
+      {"/a=3e8", {"QEL", "/a=3e8"}},  // no carriage return: the length alone ends it
       {"/x\rjunk after the end", {"QEL", "/x"}},
   };
   for (const auto& c : cases) EXPECT_EQ(split(c.tail), c.arguments) << c.tail;

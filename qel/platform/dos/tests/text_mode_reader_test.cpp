@@ -42,7 +42,10 @@ TEST(DosTextModeReader, ReadsLinesAsTheCLibraryDoesInTextMode) {
       {"AT&F\r\nAT&W\r\n", 80, {"AT&F\n", "AT&W\n"}},
       {"AT&F\nAT&W", 80, {"AT&F\n", "AT&W"}},
       {"", 80, {}},
-      {"ATZ\r\n\x1A" "after the end\r\n", 80, {"ATZ\n"}},
+      {"ATZ\r\n\x1A"
+       "after the end\r\n",
+       80,
+       {"ATZ\n"}},
       {"AT\rZ\r\r\n", 80, {"AT\rZ\r\n"}},  // a lone carriage return is kept
       {"ABCDEFG\r\n", 4, {"ABC", "DEF", "G\n"}},
       {"ABC\r\nD", 4, {"ABC", "\n", "D"}},

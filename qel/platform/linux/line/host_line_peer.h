@@ -25,70 +25,70 @@
 namespace line {
 
 class HostLinePeer : public pc::LinePeer {
-public:
-    // Bytes from the host that may wait for the wire: about a third of a second at 115200 bit/s.
-    static constexpr std::size_t receive_buffer_size = 4096;
+ public:
+  // Bytes from the host that may wait for the wire: about a third of a second at 115200 bit/s.
+  static constexpr std::size_t receive_buffer_size = 4096;
 
-    // The bit rate the PC's UART runs at now, from its divisor latch.
-    using UartRate = std::function<uint32_t()>;
-    // Told once when the host line is lost, with one line naming the line and the reason; the host
-    // line is already closed (and a device put back as it was found).
-    using LossHandler = std::function<void(const std::string& text)>;
+  // The bit rate the PC's UART runs at now, from its divisor latch.
+  using UartRate = std::function<uint32_t()>;
+  // Told once when the host line is lost, with one line naming the line and the reason; the host
+  // line is already closed (and a device put back as it was found).
+  using LossHandler = std::function<void(const std::string& text)>;
 
-    HostLinePeer(std::unique_ptr<HostLine> host, std::string shown, LineTrace& trace, UartRate uart_rate);
+  HostLinePeer(std::unique_ptr<HostLine> host, std::string shown, LineTrace& trace, UartRate uart_rate);
 
-    void on_loss(LossHandler handler) { on_loss_ = std::move(handler); }
+  void on_loss(LossHandler handler) { on_loss_ = std::move(handler); }
 
-    void receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) override;
-    void advance(pc::Micros now, pc::LineOutput& out) override;
+  void receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) override;
+  void advance(pc::Micros now, pc::LineOutput& out) override;
 
-    // What the real-time clock watches while the program waits: the descriptor (-1 once the line
-    // is lost), whether it waits for room to write, and when a held byte may go onto the wire.
-    int descriptor() const;
-    bool wants_to_write() const { return !outgoing_.empty() || (host_ && host_->holds_output()); }
-    pc::Micros next_send_time() const;
-    // The clock saw the descriptor ready: read at the next advance.
-    void mark_readable() { readable_ = true; }
-    // Writes what the host takes of the bytes held; the clock calls it before it sleeps.
-    void write_held(pc::Micros now);
+  // What the real-time clock watches while the program waits: the descriptor (-1 once the line
+  // is lost), whether it waits for room to write, and when a held byte may go onto the wire.
+  int descriptor() const;
+  bool wants_to_write() const { return !outgoing_.empty() || (host_ && host_->holds_output()); }
+  pc::Micros next_send_time() const;
+  // The clock saw the descriptor ready: read at the next advance.
+  void mark_readable() { readable_ = true; }
+  // Writes what the host takes of the bytes held; the clock calls it before it sleeps.
+  void write_held(pc::Micros now);
 
-    // Writes what is still held and waits, at most timeout_ms, until the host has sent it.
-    void drain(pc::Micros now, int timeout_ms);
-    // How long the host needs to bring its output queue down to about a millisecond of bytes, as
-    // last seen (after a write, or look_at_output_queue); 0 when it holds no more than that. The
-    // machine must not run ahead of the line meanwhile.
-    pc::Micros queue_excess_time() const;
-    void look_at_output_queue();
-    // The most bytes seen waiting in the host's output queue.
-    std::size_t most_queued() const { return most_queued_; }
-    // Bytes dropped because the receive buffer was full.
-    uint64_t overruns() const { return overruns_; }
+  // Writes what is still held and waits, at most timeout_ms, until the host has sent it.
+  void drain(pc::Micros now, int timeout_ms);
+  // How long the host needs to bring its output queue down to about a millisecond of bytes, as
+  // last seen (after a write, or look_at_output_queue); 0 when it holds no more than that. The
+  // machine must not run ahead of the line meanwhile.
+  pc::Micros queue_excess_time() const;
+  void look_at_output_queue();
+  // The most bytes seen waiting in the host's output queue.
+  std::size_t most_queued() const { return most_queued_; }
+  // Bytes dropped because the receive buffer was full.
+  uint64_t overruns() const { return overruns_; }
 
-private:
-    void follow_uart_rate(uint32_t bit_rate, pc::Micros now);
-    void read_incoming(pc::Micros now);
-    void trace_line_events(pc::Micros now);
-    void lose(pc::Micros now, const char* what);
-    // The line cannot be used any more: the trace gets the event, the loss handler why (one line
-    // that names the line).
-    void give_up(pc::Micros now, const std::string& event, const std::string& why);
+ private:
+  void follow_uart_rate(uint32_t bit_rate, pc::Micros now);
+  void read_incoming(pc::Micros now);
+  void trace_line_events(pc::Micros now);
+  void lose(pc::Micros now, const char* what);
+  // The line cannot be used any more: the trace gets the event, the loss handler why (one line
+  // that names the line).
+  void give_up(pc::Micros now, const std::string& event, const std::string& why);
 
-    std::unique_ptr<HostLine> host_;
-    std::string shown_;
-    LineTrace& trace_;
-    UartRate uart_rate_;
-    LossHandler on_loss_;
-    uint32_t host_rate_ = 0;
-    std::vector<uint8_t> outgoing_;
-    std::deque<uint8_t> incoming_;
-    pc::Micros wire_free_at_ = 0;
-    pc::Micros held_since_ = 0;
-    pc::Micros last_read_ = 0;
-    bool readable_ = false;
-    std::size_t queued_ = 0;
-    std::size_t most_queued_ = 0;
-    unsigned writes_ = 0;
-    uint64_t overruns_ = 0;
+  std::unique_ptr<HostLine> host_;
+  std::string shown_;
+  LineTrace& trace_;
+  UartRate uart_rate_;
+  LossHandler on_loss_;
+  uint32_t host_rate_ = 0;
+  std::vector<uint8_t> outgoing_;
+  std::deque<uint8_t> incoming_;
+  pc::Micros wire_free_at_ = 0;
+  pc::Micros held_since_ = 0;
+  pc::Micros last_read_ = 0;
+  bool readable_ = false;
+  std::size_t queued_ = 0;
+  std::size_t most_queued_ = 0;
+  unsigned writes_ = 0;
+  uint64_t overruns_ = 0;
 };
 
-} // namespace line
+}  // namespace line

@@ -9,9 +9,9 @@ const char socket_scheme[] = "socket://";
 const char rfc2217_scheme[] = "rfc2217://";
 
 struct ComDevice {
-    uint16_t base;
-    const char* com;
-    const char* path;
+  uint16_t base;
+  const char* com;
+  const char* path;
 };
 
 // The PC's four COM base addresses in the order Linux numbers its 8250 ports.
@@ -23,84 +23,86 @@ const ComDevice com_devices[] = {
 };
 
 LineChoice failure(std::string error) {
-    LineChoice choice;
-    choice.error = std::move(error);
-    return choice;
+  LineChoice choice;
+  choice.error = std::move(error);
+  return choice;
 }
 
 // A TCP port from 1 to 65535, or 0 when the text is not one (however many digits it has).
 unsigned long port_number(const std::string& text) {
-    unsigned long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + static_cast<unsigned long>(c - '0');
-        if (value > 65535) return 0;
-    }
-    return value;
+  unsigned long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + static_cast<unsigned long>(c - '0');
+    if (value > 65535) return 0;
+  }
+  return value;
 }
 
-bool has_scheme(const std::string& value, const std::string& scheme) { return value.compare(0, scheme.size(), scheme) == 0; }
+bool has_scheme(const std::string& value, const std::string& scheme) {
+  return value.compare(0, scheme.size(), scheme) == 0;
+}
 
 // HOST:PORT after the scheme, for a TCP connection (socket://) or a network serial server (rfc2217://).
 LineChoice choose_tcp(const std::string& value, const std::string& scheme, LineName::Kind kind) {
-    std::string rest = value.substr(scheme.size());
-    std::string host;
-    std::string port;
-    if (!rest.empty() && rest[0] == '[') {
-        std::size_t close = rest.find(']');
-        if (close != std::string::npos && close + 1 < rest.size() && rest[close + 1] == ':') {
-            host = rest.substr(1, close - 1);
-            port = rest.substr(close + 2);
-        }
-    } else {
-        std::size_t colon = rest.rfind(':');
-        if (colon != std::string::npos && rest.find(':') == colon) {
-            host = rest.substr(0, colon);
-            port = rest.substr(colon + 1);
-        }
+  std::string rest = value.substr(scheme.size());
+  std::string host;
+  std::string port;
+  if (!rest.empty() && rest[0] == '[') {
+    std::size_t close = rest.find(']');
+    if (close != std::string::npos && close + 1 < rest.size() && rest[close + 1] == ':') {
+      host = rest.substr(1, close - 1);
+      port = rest.substr(close + 2);
     }
-    if (host.empty() || port_number(port) == 0)
-        return failure("QEL_PORT=" + value + " is not of the form " + scheme + "HOST:PORT");
-    LineChoice choice;
-    choice.ok = true;
-    choice.name.kind = kind;
-    choice.name.host = host;
-    choice.name.port = port;
-    choice.name.shown = value;
-    return choice;
+  } else {
+    std::size_t colon = rest.rfind(':');
+    if (colon != std::string::npos && rest.find(':') == colon) {
+      host = rest.substr(0, colon);
+      port = rest.substr(colon + 1);
+    }
+  }
+  if (host.empty() || port_number(port) == 0)
+    return failure("QEL_PORT=" + value + " is not of the form " + scheme + "HOST:PORT");
+  LineChoice choice;
+  choice.ok = true;
+  choice.name.kind = kind;
+  choice.name.host = host;
+  choice.name.port = port;
+  choice.name.shown = value;
+  return choice;
 }
 
-} // namespace
+}  // namespace
 
 LineChoice choose_line(const char* qel_port, uint16_t port_base) {
-    if (qel_port != nullptr && qel_port[0] != '\0') {
-        std::string value = qel_port;
-        if (has_scheme(value, socket_scheme)) return choose_tcp(value, socket_scheme, LineName::Kind::socket);
-        if (has_scheme(value, rfc2217_scheme)) return choose_tcp(value, rfc2217_scheme, LineName::Kind::rfc2217);
-        LineChoice choice;
-        choice.ok = true;
-        choice.name.path = value;
-        choice.name.shown = value;
-        return choice;
+  if (qel_port != nullptr && qel_port[0] != '\0') {
+    std::string value = qel_port;
+    if (has_scheme(value, socket_scheme)) return choose_tcp(value, socket_scheme, LineName::Kind::socket);
+    if (has_scheme(value, rfc2217_scheme)) return choose_tcp(value, rfc2217_scheme, LineName::Kind::rfc2217);
+    LineChoice choice;
+    choice.ok = true;
+    choice.name.path = value;
+    choice.name.shown = value;
+    return choice;
+  }
+  for (const ComDevice& com : com_devices) {
+    if (com.base == port_base) {
+      LineChoice choice;
+      choice.ok = true;
+      choice.name.path = com.path;
+      choice.name.shown = com.path;
+      // Most modems today hang on a USB adapter, whose line is not a COM port's.
+      choice.name.hint = std::string("QEL_PORT is not set, so ") + com.com + " is " + com.path +
+                         ": set QEL_PORT to the modem's line, such as a name in /dev/serial/by-id/";
+      return choice;
     }
-    for (const ComDevice& com : com_devices) {
-        if (com.base == port_base) {
-            LineChoice choice;
-            choice.ok = true;
-            choice.name.path = com.path;
-            choice.name.shown = com.path;
-            // Most modems today hang on a USB adapter, whose line is not a COM port's.
-            choice.name.hint = std::string("QEL_PORT is not set, so ") + com.com + " is " + com.path +
-                               ": set QEL_PORT to the modem's line, such as a name in /dev/serial/by-id/";
-            return choice;
-        }
-    }
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "no serial line for the port at 0x%X: set QEL_PORT to a device (QEL_PORT=/dev/ttyUSB0) "
-                  "or to socket://HOST:PORT",
-                  static_cast<unsigned>(port_base));
-    return failure(text);
+  }
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "no serial line for the port at 0x%X: set QEL_PORT to a device (QEL_PORT=/dev/ttyUSB0) "
+                "or to socket://HOST:PORT",
+                static_cast<unsigned>(port_base));
+  return failure(text);
 }
 
-} // namespace line
+}  // namespace line

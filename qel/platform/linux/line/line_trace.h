@@ -12,27 +12,27 @@
 namespace line {
 
 class LineTrace {
-public:
-    LineTrace() = default;
-    LineTrace(const LineTrace&) = delete;
-    LineTrace& operator=(const LineTrace&) = delete;
-    ~LineTrace();
+ public:
+  LineTrace() = default;
+  LineTrace(const LineTrace&) = delete;
+  LineTrace& operator=(const LineTrace&) = delete;
+  ~LineTrace();
 
-    // Starts a trace into path for the line shown as line_shown. On failure error holds one line.
-    bool open(const std::string& path, const std::string& line_shown, std::string& error);
+  // Starts a trace into path for the line shown as line_shown. On failure error holds one line.
+  bool open(const std::string& path, const std::string& line_shown, std::string& error);
 
-    void sent(uint64_t micros, uint8_t byte, uint32_t bit_rate);
-    void received(uint64_t micros, uint8_t byte, uint32_t bit_rate);
-    void event(uint64_t micros, const std::string& text);
-    // Pushes buffered lines to the file; called before the machine goes to sleep.
-    void flush();
+  void sent(uint64_t micros, uint8_t byte, uint32_t bit_rate);
+  void received(uint64_t micros, uint8_t byte, uint32_t bit_rate);
+  void event(uint64_t micros, const std::string& text);
+  // Pushes buffered lines to the file; called before the machine goes to sleep.
+  void flush();
 
-private:
-    void byte(uint64_t micros, const char* direction, uint8_t byte, uint32_t bit_rate);
-    void close();
+ private:
+  void byte(uint64_t micros, const char* direction, uint8_t byte, uint32_t bit_rate);
+  void close();
 
-    std::FILE* file_ = nullptr;
-    std::string path_;
+  std::FILE* file_ = nullptr;
+  std::string path_;
 };
 
-} // namespace line
+}  // namespace line

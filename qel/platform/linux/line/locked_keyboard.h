@@ -7,22 +7,22 @@
 namespace line {
 
 class LockedKeyboard {
-public:
-    LockedKeyboard() = default;
-    LockedKeyboard(const LockedKeyboard&) = delete;
-    LockedKeyboard& operator=(const LockedKeyboard&) = delete;
-    ~LockedKeyboard() { unlock(); }
+ public:
+  LockedKeyboard() = default;
+  LockedKeyboard(const LockedKeyboard&) = delete;
+  LockedKeyboard& operator=(const LockedKeyboard&) = delete;
+  ~LockedKeyboard() { unlock(); }
 
-    // Both may be called any number of times; only a change of state acts.
-    void lock();
-    void unlock();
-    bool locked() const { return locked_; }
+  // Both may be called any number of times; only a change of state acts.
+  void lock();
+  void unlock();
+  bool locked() const { return locked_; }
 
-private:
-    static constexpr int signal_count = 3;
-    static const int signals_[signal_count];
-    struct sigaction found_[signal_count] = {};
-    bool locked_ = false;
+ private:
+  static constexpr int signal_count = 3;
+  static const int signals_[signal_count];
+  struct sigaction found_[signal_count] = {};
+  bool locked_ = false;
 };
 
-} // namespace line
+}  // namespace line

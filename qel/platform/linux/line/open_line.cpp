@@ -7,11 +7,11 @@
 namespace line {
 
 std::unique_ptr<HostLine> open_line(const LineName& name, uint32_t bit_rate, std::string& error) {
-    if (name.kind == LineName::Kind::socket)
-        return TcpSocket::connect(name.host, name.port, name.shown, connect_timeout_ms, error);
-    if (name.kind == LineName::Kind::rfc2217)
-        return Rfc2217Line::connect(name.host, name.port, name.shown, bit_rate, connect_timeout_ms, error);
-    return SerialDevice::open(name.path, bit_rate, error);
+  if (name.kind == LineName::Kind::socket)
+    return TcpSocket::connect(name.host, name.port, name.shown, connect_timeout_ms, error);
+  if (name.kind == LineName::Kind::rfc2217)
+    return Rfc2217Line::connect(name.host, name.port, name.shown, bit_rate, connect_timeout_ms, error);
+  return SerialDevice::open(name.path, bit_rate, error);
 }
 
-} // namespace line
+}  // namespace line

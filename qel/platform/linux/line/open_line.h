@@ -13,4 +13,4 @@ constexpr int connect_timeout_ms = 5000;
 
 std::unique_ptr<HostLine> open_line(const LineName& name, uint32_t bit_rate, std::string& error);
 
-} // namespace line
+}  // namespace line

@@ -10,4 +10,4 @@ namespace line {
 // Makes the platform interface build and use this machine; the Linux main calls it first.
 void use_program_machine();
 
-} // namespace line
+}  // namespace line

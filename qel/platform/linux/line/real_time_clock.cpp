@@ -22,94 +22,94 @@ constexpr pc::Micros longest_lag = 4000;
 constexpr pc::Micros look_interval = 150;
 
 pc::Micros monotonic_micros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<pc::Micros>(now.tv_sec) * 1000000ULL + static_cast<pc::Micros>(now.tv_nsec) / 1000ULL;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<pc::Micros>(now.tv_sec) * 1000000ULL + static_cast<pc::Micros>(now.tv_nsec) / 1000ULL;
 }
 
 timespec duration(pc::Micros micros) {
-    return {static_cast<time_t>(micros / 1000000ULL), static_cast<long>(micros % 1000000ULL) * 1000L};
+  return {static_cast<time_t>(micros / 1000000ULL), static_cast<long>(micros % 1000000ULL) * 1000L};
 }
 
-} // namespace
+}  // namespace
 
 RealTimeClock::RealTimeClock(LineTrace& trace) : start_(monotonic_micros()), trace_(trace) {}
 
 pc::Micros RealTimeClock::real_now() const { return monotonic_micros() - start_; }
 
 pc::Micros RealTimeClock::now() const {
-    pc::Micros real = real_now();
-    return std::max(reached_, real > longest_lag ? real - longest_lag : 0);
+  pc::Micros real = real_now();
+  return std::max(reached_, real > longest_lag ? real - longest_lag : 0);
 }
 
 void RealTimeClock::spend(pc::Micros) {
-    if (observer_) observer_();
+  if (observer_) observer_();
 }
 
 void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
-    if (observer_) observer_();
-    pc::Micros deadline = next_event;
-    pollfd watched{-1, 0, 0};
-    nfds_t count = 0;
-    if (peer_ != nullptr) {
-        deadline = std::min(deadline, peer_->next_send_time());
-        if (peer_->descriptor() >= 0) {
-            watched.fd = peer_->descriptor();
-            watched.events = static_cast<short>(POLLIN | (peer_->wants_to_write() ? POLLOUT : 0));
-            count = 1;
-        }
+  if (observer_) observer_();
+  pc::Micros deadline = next_event;
+  pollfd watched{-1, 0, 0};
+  nfds_t count = 0;
+  if (peer_ != nullptr) {
+    deadline = std::min(deadline, peer_->next_send_time());
+    if (peer_->descriptor() >= 0) {
+      watched.fd = peer_->descriptor();
+      watched.events = static_cast<short>(POLLIN | (peer_->wants_to_write() ? POLLOUT : 0));
+      count = 1;
     }
-    pc::Micros real = real_now();
-    // A line behind the machine (a real port sends only at its rate): the machine waits for it, so
-    // the host holds no more than about a millisecond of bytes that an XOFF could no longer stop.
-    pc::Micros excess = peer_ != nullptr ? peer_->queue_excess_time() : 0;
-    if (excess > 0) {
-        sleep_until(real + excess, watched, count);
-        peer_->look_at_output_queue();
-        burst_end_ = real_now() + burst_length;
-        if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
-        return;
-    }
-    // Within the burst, or too close for a sleep to end before it: no system call at all.
-    if (deadline <= std::max(real + wake_early, burst_end_)) {
-        reached_ = std::max(reached_, deadline);
-        if (peer_ != nullptr && reached_ >= looked_at_ + look_interval) look_at_line(watched, count);
-        return;
-    }
-    // The bytes of the burst leave together, before the sleep.
-    if (peer_ != nullptr) {
-        peer_->write_held(now());
-        if (peer_->descriptor() < 0) count = 0;
-        if (peer_->wants_to_write()) watched.events = static_cast<short>(watched.events | POLLOUT);
-    }
-    // Work that need not be done at every byte is done while the line is quiet.
-    if (deadline - real >= quiet_wait) {
-        trace_.flush();
-        restore_on_signal_keep_armed();
-    }
-    sleep_until(deadline - wake_early, watched, count);
+  }
+  pc::Micros real = real_now();
+  // A line behind the machine (a real port sends only at its rate): the machine waits for it, so
+  // the host holds no more than about a millisecond of bytes that an XOFF could no longer stop.
+  pc::Micros excess = peer_ != nullptr ? peer_->queue_excess_time() : 0;
+  if (excess > 0) {
+    sleep_until(real + excess, watched, count);
+    peer_->look_at_output_queue();
     burst_end_ = real_now() + burst_length;
-    looked_at_ = now();
-    if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+    if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+    return;
+  }
+  // Within the burst, or too close for a sleep to end before it: no system call at all.
+  if (deadline <= std::max(real + wake_early, burst_end_)) {
+    reached_ = std::max(reached_, deadline);
+    if (peer_ != nullptr && reached_ >= looked_at_ + look_interval) look_at_line(watched, count);
+    return;
+  }
+  // The bytes of the burst leave together, before the sleep.
+  if (peer_ != nullptr) {
+    peer_->write_held(now());
+    if (peer_->descriptor() < 0) count = 0;
+    if (peer_->wants_to_write()) watched.events = static_cast<short>(watched.events | POLLOUT);
+  }
+  // Work that need not be done at every byte is done while the line is quiet.
+  if (deadline - real >= quiet_wait) {
+    trace_.flush();
+    restore_on_signal_keep_armed();
+  }
+  sleep_until(deadline - wake_early, watched, count);
+  burst_end_ = real_now() + burst_length;
+  looked_at_ = now();
+  if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
 }
 
 void RealTimeClock::look_at_line(pollfd& watched, nfds_t count) {
-    looked_at_ = reached_;
-    peer_->write_held(now());
-    if (count == 0 || peer_->descriptor() < 0) return;
-    watched.events = POLLIN;
-    timespec no_wait{0, 0};
-    if (ppoll(&watched, 1, &no_wait, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-        peer_->mark_readable();
+  looked_at_ = reached_;
+  peer_->write_held(now());
+  if (count == 0 || peer_->descriptor() < 0) return;
+  watched.events = POLLIN;
+  timespec no_wait{0, 0};
+  if (ppoll(&watched, 1, &no_wait, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+    peer_->mark_readable();
 }
 
 void RealTimeClock::sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const {
-    watched.revents = 0;
-    for (;;) {
-        pc::Micros current = real_now();
-        timespec timeout = duration(deadline > current ? deadline - current : 0);
-        if (ppoll(&watched, count, &timeout, nullptr) >= 0 || errno != EINTR) return;
-    }
+  watched.revents = 0;
+  for (;;) {
+    pc::Micros current = real_now();
+    timespec timeout = duration(deadline > current ? deadline - current : 0);
+    if (ppoll(&watched, count, &timeout, nullptr) >= 0 || errno != EINTR) return;
+  }
 }
 
-} // namespace line
+}  // namespace line

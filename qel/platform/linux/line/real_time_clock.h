@@ -17,32 +17,32 @@
 namespace line {
 
 class RealTimeClock : public pc::Clock {
-public:
-    explicit RealTimeClock(LineTrace& trace);
-    // The line whose descriptor and pacing the waits watch; may be none.
-    void watch(HostLinePeer* peer) { peer_ = peer; }
-    // Called whenever the program has done something: at every port access and wait pass.
-    void on_pass(std::function<void()> observer) { observer_ = std::move(observer); }
+ public:
+  explicit RealTimeClock(LineTrace& trace);
+  // The line whose descriptor and pacing the waits watch; may be none.
+  void watch(HostLinePeer* peer) { peer_ = peer; }
+  // Called whenever the program has done something: at every port access and wait pass.
+  void on_pass(std::function<void()> observer) { observer_ = std::move(observer); }
 
-    pc::Micros now() const override;
-    void spend(pc::Micros) override; // real time passes by itself
-    void pause(pc::Micros cost, pc::Micros next_event) override;
+  pc::Micros now() const override;
+  void spend(pc::Micros) override;  // real time passes by itself
+  void pause(pc::Micros cost, pc::Micros next_event) override;
 
-private:
-    // Writes the held bytes and notes data waiting on the line, without sleeping.
-    void look_at_line(pollfd& watched, nfds_t count);
-    // Sleeps until the descriptor (if any) is ready or deadline has come; revents is filled in.
-    void sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const;
+ private:
+  // Writes the held bytes and notes data waiting on the line, without sleeping.
+  void look_at_line(pollfd& watched, nfds_t count);
+  // Sleeps until the descriptor (if any) is ready or deadline has come; revents is filled in.
+  void sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const;
 
-    pc::Micros real_now() const;
+  pc::Micros real_now() const;
 
-    pc::Micros start_;
-    pc::Micros reached_ = 0;   // the last event the machine's waits have reached
-    pc::Micros burst_end_ = 0; // how far ahead the machine may run before it sleeps again
-    pc::Micros looked_at_ = 0; // when the burst last wrote and looked at the line
-    LineTrace& trace_;
-    HostLinePeer* peer_ = nullptr;
-    std::function<void()> observer_;
+  pc::Micros start_;
+  pc::Micros reached_ = 0;    // the last event the machine's waits have reached
+  pc::Micros burst_end_ = 0;  // how far ahead the machine may run before it sleeps again
+  pc::Micros looked_at_ = 0;  // when the burst last wrote and looked at the line
+  LineTrace& trace_;
+  HostLinePeer* peer_ = nullptr;
+  std::function<void()> observer_;
 };
 
-} // namespace line
+}  // namespace line

@@ -16,75 +16,75 @@ constexpr int drain_timeout_ms = 2000;
 const char interrupted[] =
     "\nqel: the download was interrupted; the modem's firmware is incomplete and must be flashed again\n";
 
-} // namespace
+}  // namespace
 
 RealTimeMachine::RealTimeMachine() : clock_(trace_) {}
 
 RealTimeMachine::~RealTimeMachine() { finish(); }
 
 bool RealTimeMachine::start(const MachineSetup& setup, std::string& error) {
-    LineChoice choice = choose_line(setup.qel_port, setup.port_base);
-    if (!choice.ok) {
-        error = choice.error;
-        return false;
-    }
-    if (setup.qel_trace != nullptr && setup.qel_trace[0] != '\0' &&
-        !trace_.open(setup.qel_trace, choice.name.shown, error))
-        return false;
-    // The UART comes out of the BIOS at 9600 bit/s; the line starts there and follows its latch.
-    std::unique_ptr<HostLine> host = open_line(choice.name, 9600, error);
-    if (!host) {
-        if (!choice.name.hint.empty()) error += " (" + choice.name.hint + ")";
-        return false;
-    }
-    std::string note = host->setup_note();
-    trace_.event(clock_.now(), "opened " + choice.name.shown + (note.empty() ? "" : "; " + note));
-    restore_on_signal_say(interrupted);
+  LineChoice choice = choose_line(setup.qel_port, setup.port_base);
+  if (!choice.ok) {
+    error = choice.error;
+    return false;
+  }
+  if (setup.qel_trace != nullptr && setup.qel_trace[0] != '\0' &&
+      !trace_.open(setup.qel_trace, choice.name.shown, error))
+    return false;
+  // The UART comes out of the BIOS at 9600 bit/s; the line starts there and follows its latch.
+  std::unique_ptr<HostLine> host = open_line(choice.name, 9600, error);
+  if (!host) {
+    if (!choice.name.hint.empty()) error += " (" + choice.name.hint + ")";
+    return false;
+  }
+  std::string note = host->setup_note();
+  trace_.event(clock_.now(), "opened " + choice.name.shown + (note.empty() ? "" : "; " + note));
+  restore_on_signal_say(interrupted);
 
-    peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,
-                                           [this] { return pc_->uart().bit_rate(); });
-    peer_->on_loss([this](const std::string& text) { lose_line(text); });
-    pc::PcConfig config;
-    config.uart_base = setup.port_base;
-    config.uart_irq = setup.irq;
-    pc_ = std::make_unique<pc::EmulatedPc>(clock_, *peer_, config);
-    clock_.watch(peer_.get());
-    clock_.on_pass([this] { follow_keyboard_lock(); });
-    return true;
+  peer_ = std::make_unique<HostLinePeer>(std::move(host), choice.name.shown, trace_,
+                                         [this] { return pc_->uart().bit_rate(); });
+  peer_->on_loss([this](const std::string& text) { lose_line(text); });
+  pc::PcConfig config;
+  config.uart_base = setup.port_base;
+  config.uart_irq = setup.irq;
+  pc_ = std::make_unique<pc::EmulatedPc>(clock_, *peer_, config);
+  clock_.watch(peer_.get());
+  clock_.on_pass([this] { follow_keyboard_lock(); });
+  return true;
 }
 
 void RealTimeMachine::follow_keyboard_lock() {
-    if (pc_->vector(pc::Bios::keyboard_vector) == pc::Bios::keyboard_entry)
-        keyboard_.unlock();
-    else
-        keyboard_.lock();
+  if (pc_->vector(pc::Bios::keyboard_vector) == pc::Bios::keyboard_entry)
+    keyboard_.unlock();
+  else
+    keyboard_.lock();
 }
 
 void RealTimeMachine::lose_line(const std::string& text) {
-    lost_ = true;
-    keyboard_.unlock();
-    trace_.flush();
-    if (line_lost_ != nullptr) line_lost_(text);
+  lost_ = true;
+  keyboard_.unlock();
+  trace_.flush();
+  if (line_lost_ != nullptr) line_lost_(text);
 }
 
 void RealTimeMachine::finish() {
-    if (pc_ && !lost_) {
-        // The holding register and the shift register: at most two frames at the current rate.
-        pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
-        pc_->idle_until(pc_->now() + 2 * frame + frame / 2);
-        peer_->drain(clock_.now(), drain_timeout_ms);
-        trace_.event(clock_.now(), "closed; at most " + std::to_string(peer_->most_queued()) +
-                                       " bytes waited in the host's output queue");
-    }
-    restore_on_signal_stop_saying();
-    if (pc_) {
-        clock_.on_pass(nullptr);
-        clock_.watch(nullptr);
-        pc_.reset();
-        peer_.reset();
-    }
-    keyboard_.unlock();
-    trace_.flush();
+  if (pc_ && !lost_) {
+    // The holding register and the shift register: at most two frames at the current rate.
+    pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
+    pc_->idle_until(pc_->now() + 2 * frame + frame / 2);
+    peer_->drain(clock_.now(), drain_timeout_ms);
+    trace_.event(clock_.now(), "closed; at most " + std::to_string(peer_->most_queued()) +
+                                   " bytes waited in the host's output queue");
+  }
+  restore_on_signal_stop_saying();
+  if (pc_) {
+    clock_.on_pass(nullptr);
+    clock_.watch(nullptr);
+    pc_.reset();
+    peer_.reset();
+  }
+  keyboard_.unlock();
+  trace_.flush();
 }
 
-} // namespace line
+}  // namespace line

@@ -18,4 +18,4 @@ void restore_on_signal_keep_armed();
 void restore_on_signal_disarm();
 void restore_on_signal_stop_saying();
 
-} // namespace line
+}  // namespace line

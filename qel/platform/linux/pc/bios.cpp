@@ -37,9 +37,7 @@ Bios::Bios(EmulatedPc& pc) : pc_(pc) {
   pc_.place_code(tick_hook_entry, [this] { ++tick_hook_calls_; });
 }
 
-FarPointer Bios::unclaimed_entry(uint8_t number) {
-  return {0xF000, static_cast<uint16_t>(0xE000 + number * 8)};
-}
+FarPointer Bios::unclaimed_entry(uint8_t number) { return {0xF000, static_cast<uint16_t>(0xE000 + number * 8)}; }
 
 void Bios::timer_interrupt() {
   ++ticks_;

@@ -18,9 +18,7 @@ Micros bios_tick_time(uint64_t tick) { return tick * 65536 * 1'000'000 / 1'193'1
 EmulatedPc::EmulatedPc(Clock& clock, LinePeer& peer, PcConfig config)
     : clock_(clock), peer_(peer), config_(config), uart_(peer), bios_(*this) {}
 
-bool EmulatedPc::is_uart_port(uint16_t port) const {
-  return port >= config_.uart_base && port < config_.uart_base + 8;
-}
+bool EmulatedPc::is_uart_port(uint16_t port) const { return port >= config_.uart_base && port < config_.uart_base + 8; }
 
 uint8_t EmulatedPc::in(uint16_t port) {
   uint8_t value = 0xFF;  // nothing answers: the bus floats high
@@ -54,9 +52,7 @@ void EmulatedPc::trace(PortAccess::Direction direction, uint16_t port, uint8_t v
   if (config_.trace_ports) trace_.push_back({direction, port, value, now(), interrupt_flag_});
 }
 
-uint16_t EmulatedPc::flags() const {
-  return flags_always_set | (interrupt_flag_ ? FLAGS_INTERRUPT : 0);
-}
+uint16_t EmulatedPc::flags() const { return flags_always_set | (interrupt_flag_ ? FLAGS_INTERRUPT : 0); }
 
 void EmulatedPc::set_flags(uint16_t flags) { interrupt_flag_ = (flags & FLAGS_INTERRUPT) != 0; }
 

@@ -27,8 +27,6 @@ void KeyboardController::advance(Micros now) {
   output_full_ = true;
 }
 
-Micros KeyboardController::next_event() const {
-  return output_full_ || waiting_.empty() ? never : next_load_;
-}
+Micros KeyboardController::next_event() const { return output_full_ || waiting_.empty() ? never : next_load_; }
 
 }  // namespace pc

@@ -2,9 +2,7 @@
 
 namespace pc {
 
-void ScriptedPeer::send_at(Micros at, uint8_t byte, uint32_t bit_rate) {
-  script_.push_back({at, byte, bit_rate});
-}
+void ScriptedPeer::send_at(Micros at, uint8_t byte, uint32_t bit_rate) { script_.push_back({at, byte, bit_rate}); }
 
 std::vector<uint8_t> ScriptedPeer::received_bytes() const {
   std::vector<uint8_t> bytes;
@@ -12,9 +10,7 @@ std::vector<uint8_t> ScriptedPeer::received_bytes() const {
   return bytes;
 }
 
-void ScriptedPeer::receive(uint8_t byte, uint32_t bit_rate, Micros now) {
-  received_.push_back({byte, bit_rate, now});
-}
+void ScriptedPeer::receive(uint8_t byte, uint32_t bit_rate, Micros now) { received_.push_back({byte, bit_rate, now}); }
 
 void ScriptedPeer::advance(Micros now, LineOutput& out) {
   while (!script_.empty() && script_.front().at <= now) {

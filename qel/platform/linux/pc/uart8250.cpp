@@ -47,26 +47,21 @@ uint8_t Uart8250::read(uint8_t offset) {
       if (dlab()) return dll_;
       data_ready_ = false;
       return rbr_;
-    case UART_IER:
-      return dlab() ? dlm_ : ier_;
+    case UART_IER: return dlab() ? dlm_ : ier_;
     case UART_IIR: {
       uint8_t cause = pending_cause();
       if (cause == IIR_THRE) thre_pending_ = false;
       return cause;
     }
-    case UART_LCR:
-      return lcr_;
-    case UART_MCR:
-      return mcr_;
+    case UART_LCR: return lcr_;
+    case UART_MCR: return mcr_;
     case UART_LSR: {
-      uint8_t value = (data_ready_ ? LSR_DR : 0) | (overrun_ ? LSR_OE : 0) |
-                      (thr_full_ ? 0 : LSR_THRE) |
+      uint8_t value = (data_ready_ ? LSR_DR : 0) | (overrun_ ? LSR_OE : 0) | (thr_full_ ? 0 : LSR_THRE) |
                       (thr_full_ || shifting_ ? 0 : LSR_TEMT);
       overrun_ = false;
       return value;
     }
-    case UART_MSR:
-      return msr_modem_present;
+    case UART_MSR: return msr_modem_present;
     default:  // the scratch register
       return scratch_;
   }
@@ -89,16 +84,11 @@ void Uart8250::write(uint8_t offset, uint8_t value, Micros now) {
     case UART_FCR:
       fcr_ = value;  // accepted; there are no FIFOs to switch on
       break;
-    case UART_LCR:
-      lcr_ = value;
-      break;
-    case UART_MCR:
-      mcr_ = value & mcr_bits;
-      break;
+    case UART_LCR: lcr_ = value; break;
+    case UART_MCR: mcr_ = value & mcr_bits; break;
     case UART_LSR:
-    case UART_MSR:
-      break;  // read-only
-    default:  // the scratch register
+    case UART_MSR: break;  // read-only
+    default:               // the scratch register
       scratch_ = value;
   }
 }

@@ -86,8 +86,8 @@ TEST(ScreenTextTest, TheLocaleDecidesAsTheCLibraryWould) {
     bool utf8;
   };
   const Case cases[] = {
-      {"C", "C.UTF-8", false},        {"", "C.UTF-8", true},        {"", "", false},
-      {"POSIX", "", false},           {"xx_YY.UTF-8", "", true},    {"xx_YY.ISO-8859-1", "C.UTF-8", false},
+      {"C", "C.UTF-8", false}, {"", "C.UTF-8", true},     {"", "", false},
+      {"POSIX", "", false},    {"xx_YY.UTF-8", "", true}, {"xx_YY.ISO-8859-1", "C.UTF-8", false},
   };
   const char* saved_all = getenv("LC_ALL");
   const char* saved_lang = getenv("LANG");

@@ -9,24 +9,24 @@
 namespace line {
 
 struct PseudoTerminal {
-    PseudoTerminal() {
-        int slave = -1;
-        char name[128] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            // Close the slave end: the code under test opens it by its path, as a user would.
-            close(slave);
-            path = name;
-            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        }
+  PseudoTerminal() {
+    int slave = -1;
+    char name[128] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+      // Close the slave end: the code under test opens it by its path, as a user would.
+      close(slave);
+      path = name;
+      fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     }
-    ~PseudoTerminal() {
-        if (master >= 0) close(master);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  }
+  ~PseudoTerminal() {
+    if (master >= 0) close(master);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-    int master = -1;
-    std::string path;
+  int master = -1;
+  std::string path;
 };
 
-} // namespace line
+}  // namespace line

@@ -17,132 +17,133 @@ constexpr uint16_t base = 0x2F8;
 // A machine on the slave end of a pseudo-terminal; the test drives the UART by polling, as a
 // program without interrupts would, and plays the modem on the master end.
 struct MachineOnPty : testing::Test {
-    void SetUp() override {
-        setup.qel_port = pty.path.c_str();
-        setup.port_base = base;
-    }
+  void SetUp() override {
+    setup.qel_port = pty.path.c_str();
+    setup.port_base = base;
+  }
 
-    void start() {
-        std::string error;
-        ASSERT_TRUE(machine.start(setup, error)) << error;
-        pc::EmulatedPc& pc = machine.pc();
-        pc.disable_interrupts();
-        pc.out(base + UART_LCR, LCR_DLAB);
-        pc.out(base + UART_DLL, 1); // 115200 bit/s
-        pc.out(base + UART_IER, 0);
-        pc.out(base + UART_LCR, LCR_WLS0 | LCR_WLS1);
-        pc.out(base + UART_MCR, MCR_DTR | MCR_RTS);
-    }
+  void start() {
+    std::string error;
+    ASSERT_TRUE(machine.start(setup, error)) << error;
+    pc::EmulatedPc& pc = machine.pc();
+    pc.disable_interrupts();
+    pc.out(base + UART_LCR, LCR_DLAB);
+    pc.out(base + UART_DLL, 1);  // 115200 bit/s
+    pc.out(base + UART_IER, 0);
+    pc.out(base + UART_LCR, LCR_WLS0 | LCR_WLS1);
+    pc.out(base + UART_MCR, MCR_DTR | MCR_RTS);
+  }
 
-    void send(uint8_t byte) {
-        pc::EmulatedPc& pc = machine.pc();
-        while ((pc.in(base + UART_LSR) & LSR_THRE) == 0) pc.wait_here();
-        pc.out(base + UART_THR, byte);
-    }
+  void send(uint8_t byte) {
+    pc::EmulatedPc& pc = machine.pc();
+    while ((pc.in(base + UART_LSR) & LSR_THRE) == 0) pc.wait_here();
+    pc.out(base + UART_THR, byte);
+  }
 
-    std::string modem_reads() {
-        std::string got;
-        pollfd wait{pty.master, POLLIN, 0};
-        char buffer[64];
-        while (poll(&wait, 1, 200) == 1) {
-            ssize_t n = read(pty.master, buffer, sizeof buffer);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
+  std::string modem_reads() {
+    std::string got;
+    pollfd wait{pty.master, POLLIN, 0};
+    char buffer[64];
+    while (poll(&wait, 1, 200) == 1) {
+      ssize_t n = read(pty.master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
     }
+    return got;
+  }
 
-    PseudoTerminal pty;
-    MachineSetup setup;
-    RealTimeMachine machine;
+  PseudoTerminal pty;
+  MachineSetup setup;
+  RealTimeMachine machine;
 };
 
 TEST_F(MachineOnPty, BytesGoBothWaysThroughTheEmulatedUart) {
-    start();
-    send('A');
-    send('T');
-    machine.pc().idle_until(machine.pc().now() + 1000);
-    EXPECT_EQ(modem_reads(), "AT");
-    termios settings{};
-    tcgetattr(pty.master, &settings);
-    EXPECT_EQ(cfgetospeed(&settings), B115200);
+  start();
+  send('A');
+  send('T');
+  machine.pc().idle_until(machine.pc().now() + 1000);
+  EXPECT_EQ(modem_reads(), "AT");
+  termios settings{};
+  tcgetattr(pty.master, &settings);
+  EXPECT_EQ(cfgetospeed(&settings), B115200);
 
-    ASSERT_EQ(write(pty.master, "OK", 2), 2);
-    std::string got;
-    pc::EmulatedPc& pc = machine.pc();
-    pc::Micros give_up = pc.now() + 2000000;
-    while (got.size() < 2 && pc.now() < give_up) {
-        if (pc.in(base + UART_LSR) & LSR_DR) got += static_cast<char>(pc.in(base + UART_RBR));
-        pc.wait_here();
-    }
-    EXPECT_EQ(got, "OK");
+  ASSERT_EQ(write(pty.master, "OK", 2), 2);
+  std::string got;
+  pc::EmulatedPc& pc = machine.pc();
+  pc::Micros give_up = pc.now() + 2000000;
+  while (got.size() < 2 && pc.now() < give_up) {
+    if (pc.in(base + UART_LSR) & LSR_DR) got += static_cast<char>(pc.in(base + UART_RBR));
+    pc.wait_here();
+  }
+  EXPECT_EQ(got, "OK");
 }
 
 TEST_F(MachineOnPty, BytesStillInTheUartReachTheLineAtTheEnd) {
-    start();
-    send(0x02);
-    send('I');
-    send(0x00); // in the holding register while 'I' is still shifting out
-    machine.finish();
-    EXPECT_EQ(modem_reads(), std::string("\x02I\x00", 3));
+  start();
+  send(0x02);
+  send('I');
+  send(0x00);  // in the holding register while 'I' is still shifting out
+  machine.finish();
+  EXPECT_EQ(modem_reads(), std::string("\x02I\x00", 3));
 }
 
 TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
-    std::string path = testing::TempDir() + "qel_machine_trace_" + std::to_string(getpid()) + ".txt";
-    setup.qel_trace = path.c_str();
-    start();
-    send('Q');
-    ASSERT_EQ(write(pty.master, "q", 1), 1);
-    pc::EmulatedPc& pc = machine.pc();
-    pc::Micros give_up = pc.now() + 2000000;
-    while ((pc.in(base + UART_LSR) & LSR_DR) == 0 && pc.now() < give_up) pc.wait_here();
-    machine.finish();
-    std::string trace = read_file(path);
-    EXPECT_NE(trace.find(" -- opened " + pty.path + "; low latency: not offered by the driver"), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" -- bit rate 115200\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" tx 51 115200\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" rx 71 115200\n"), std::string::npos) << trace;
-    unlink(path.c_str());
+  std::string path = testing::TempDir() + "qel_machine_trace_" + std::to_string(getpid()) + ".txt";
+  setup.qel_trace = path.c_str();
+  start();
+  send('Q');
+  ASSERT_EQ(write(pty.master, "q", 1), 1);
+  pc::EmulatedPc& pc = machine.pc();
+  pc::Micros give_up = pc.now() + 2000000;
+  while ((pc.in(base + UART_LSR) & LSR_DR) == 0 && pc.now() < give_up) pc.wait_here();
+  machine.finish();
+  std::string trace = read_file(path);
+  EXPECT_NE(trace.find(" -- opened " + pty.path + "; low latency: not offered by the driver"), std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find(" -- bit rate 115200\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" tx 51 115200\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" rx 71 115200\n"), std::string::npos) << trace;
+  unlink(path.c_str());
 }
 
 TEST_F(MachineOnPty, TheKeyboardLockFollowsTheProgramsKeyboardVector) {
-    start();
-    pc::EmulatedPc& pc = machine.pc();
-    pc.set_vector(pc::Bios::keyboard_vector, FarPointer{0x1000, 0x0300});
-    pc.in(base + UART_LSR);
-    raise(SIGQUIT); // would end the test program unless ignored
-    pc.set_vector(pc::Bios::keyboard_vector, pc::Bios::keyboard_entry);
-    pc.in(base + UART_LSR);
-    struct sigaction quit = {};
-    sigaction(SIGQUIT, nullptr, &quit);
-    EXPECT_EQ(quit.sa_handler, SIG_DFL);
+  start();
+  pc::EmulatedPc& pc = machine.pc();
+  pc.set_vector(pc::Bios::keyboard_vector, FarPointer{0x1000, 0x0300});
+  pc.in(base + UART_LSR);
+  raise(SIGQUIT);  // would end the test program unless ignored
+  pc.set_vector(pc::Bios::keyboard_vector, pc::Bios::keyboard_entry);
+  pc.in(base + UART_LSR);
+  struct sigaction quit = {};
+  sigaction(SIGQUIT, nullptr, &quit);
+  EXPECT_EQ(quit.sa_handler, SIG_DFL);
 }
 
 TEST(RealTimeMachine, ALineThatCannotBeOpenedIsNamedWithTheReason) {
-    struct Case {
-        const char* qel_port;
-        uint16_t port_base;
-        const char* trace;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/dev/ttyNOSUCH", 0x2F8, nullptr, "Cannot open /dev/ttyNOSUCH: No such file or directory"},
-        {nullptr, 0x2A0, nullptr, "no serial line for the port at 0x2A0"},
-        {"socket://127.0.0.1:notaport", 0x2F8, nullptr, "is not of the form socket://HOST:PORT"},
-        {"/dev/ttyNOSUCH", 0x2F8, "/nonexistent-dir/t.txt", "Cannot write the trace /nonexistent-dir/t.txt"},
-    };
-    for (const Case& c : cases) {
-        RealTimeMachine machine;
-        MachineSetup setup;
-        setup.qel_port = c.qel_port;
-        setup.port_base = c.port_base;
-        setup.qel_trace = c.trace;
-        std::string error;
-        EXPECT_FALSE(machine.start(setup, error));
-        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-        machine.finish();
-    }
+  struct Case {
+    const char* qel_port;
+    uint16_t port_base;
+    const char* trace;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/dev/ttyNOSUCH", 0x2F8, nullptr, "Cannot open /dev/ttyNOSUCH: No such file or directory"},
+      {nullptr, 0x2A0, nullptr, "no serial line for the port at 0x2A0"},
+      {"socket://127.0.0.1:notaport", 0x2F8, nullptr, "is not of the form socket://HOST:PORT"},
+      {"/dev/ttyNOSUCH", 0x2F8, "/nonexistent-dir/t.txt", "Cannot write the trace /nonexistent-dir/t.txt"},
+  };
+  for (const Case& c : cases) {
+    RealTimeMachine machine;
+    MachineSetup setup;
+    setup.qel_port = c.qel_port;
+    setup.port_base = c.port_base;
+    setup.qel_trace = c.trace;
+    std::string error;
+    EXPECT_FALSE(machine.start(setup, error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    machine.finish();
+  }
 }
 
-} // namespace
-} // namespace line
+}  // namespace
+}  // namespace line

@@ -13,113 +13,113 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::unique_ptr<Rfc2217Line> connect(const Rfc2217TestServer& server, uint32_t rate, std::string& error) {
-    return Rfc2217Line::connect("127.0.0.1", server.port(), "rfc2217://" + server.address(), rate, 5000, error);
+  return Rfc2217Line::connect("127.0.0.1", server.port(), "rfc2217://" + server.address(), rate, 5000, error);
 }
 
 void write(Rfc2217Line& line, const Bytes& bytes) {
-    std::size_t written = 0;
-    ASSERT_EQ(line.write_bytes(bytes.data(), bytes.size(), written), Transfer::done);
-    ASSERT_EQ(written, bytes.size());
+  std::size_t written = 0;
+  ASSERT_EQ(line.write_bytes(bytes.data(), bytes.size(), written), Transfer::done);
+  ASSERT_EQ(written, bytes.size());
 }
 
 TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
-    Rfc2217ServerScript script;
-    script.replies = {{3, {0xFF, 'Q', 0xFF}}};
-    Rfc2217TestServer server(script);
-    std::string error;
-    auto line = connect(server, 115200, error);
-    ASSERT_NE(line, nullptr) << error;
-    // The rate asked for, 8 data bits, no parity, one stop bit, no flow control.
-    std::vector<ReceivedCommand> commands = server.commands();
-    ASSERT_EQ(commands.size(), 5u);
-    const std::pair<uint8_t, uint32_t> opening[] = {{1, 115200}, {2, 8}, {3, 1}, {4, 1}, {5, 1}};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(commands[i].command, opening[i].first);
-        EXPECT_EQ(commands[i].value, opening[i].second);
-    }
+  Rfc2217ServerScript script;
+  script.replies = {{3, {0xFF, 'Q', 0xFF}}};
+  Rfc2217TestServer server(script);
+  std::string error;
+  auto line = connect(server, 115200, error);
+  ASSERT_NE(line, nullptr) << error;
+  // The rate asked for, 8 data bits, no parity, one stop bit, no flow control.
+  std::vector<ReceivedCommand> commands = server.commands();
+  ASSERT_EQ(commands.size(), 5u);
+  const std::pair<uint8_t, uint32_t> opening[] = {{1, 115200}, {2, 8}, {3, 1}, {4, 1}, {5, 1}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(commands[i].command, opening[i].first);
+    EXPECT_EQ(commands[i].value, opening[i].second);
+  }
 
-    write(*line, {0x01, 0xFF, 0x02});
-    ASSERT_TRUE(line->set_bit_rate(19200)) << line->unusable_reason();
-    write(*line, {'Q'});
-    EXPECT_EQ(read_from_line(*line, 3), (Bytes{0xFF, 'Q', 0xFF}));
-    line->drain(1000);
-    for (int waited = 0; server.data().size() < 4 && waited < 100; ++waited) usleep(10000);
-    EXPECT_EQ(server.data(), (Bytes{0x01, 0xFF, 0x02, 'Q'}));
-    commands = server.commands();
-    ASSERT_EQ(commands.size(), 6u);
-    EXPECT_EQ(commands[5].value, 19200u);
-    EXPECT_EQ(commands[5].data_before, 3u); // after the bytes written at the old rate, before the new
-    std::vector<std::string> events = line->take_events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "telnet sent SET-BAUDRATE 19200"), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), "telnet received SET-BAUDRATE 19200"), events.end());
+  write(*line, {0x01, 0xFF, 0x02});
+  ASSERT_TRUE(line->set_bit_rate(19200)) << line->unusable_reason();
+  write(*line, {'Q'});
+  EXPECT_EQ(read_from_line(*line, 3), (Bytes{0xFF, 'Q', 0xFF}));
+  line->drain(1000);
+  for (int waited = 0; server.data().size() < 4 && waited < 100; ++waited) usleep(10000);
+  EXPECT_EQ(server.data(), (Bytes{0x01, 0xFF, 0x02, 'Q'}));
+  commands = server.commands();
+  ASSERT_EQ(commands.size(), 6u);
+  EXPECT_EQ(commands[5].value, 19200u);
+  EXPECT_EQ(commands[5].data_before, 3u);  // after the bytes written at the old rate, before the new
+  std::vector<std::string> events = line->take_events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "telnet sent SET-BAUDRATE 19200"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "telnet received SET-BAUDRATE 19200"), events.end());
 }
 
 TEST(Rfc2217Line, ARateChangeReturnsOnlyOnceTheServerHasAcknowledgedIt) {
-    Rfc2217ServerScript script;
-    script.acknowledgement_delay_ms = 100;
-    Rfc2217TestServer server(script);
-    std::string error;
-    auto line = connect(server, 57600, error);
-    ASSERT_NE(line, nullptr) << error;
-    ASSERT_TRUE(line->set_bit_rate(9600)) << line->unusable_reason();
-    EXPECT_EQ(server.acknowledgements_sent(), 6);
+  Rfc2217ServerScript script;
+  script.acknowledgement_delay_ms = 100;
+  Rfc2217TestServer server(script);
+  std::string error;
+  auto line = connect(server, 57600, error);
+  ASSERT_NE(line, nullptr) << error;
+  ASSERT_TRUE(line->set_bit_rate(9600)) << line->unusable_reason();
+  EXPECT_EQ(server.acknowledgements_sent(), 6);
 }
 
 TEST(Rfc2217Line, ServerFaultsEndWithOneLineThatSaysWhy) {
-    struct Case {
-        const char* name;
-        Rfc2217ServerScript script;
-        bool opens;
-        std::string failure;
-    };
-    Rfc2217ServerScript refusing;
-    refusing.refuse_com_port = true;
-    Rfc2217ServerScript silent;
-    silent.silent = true;
-    Rfc2217ServerScript no_answer_at_open;
-    no_answer_at_open.unacknowledged_rate = 115200;
-    Rfc2217ServerScript no_answer_later;
-    no_answer_later.unacknowledged_rate = 19200;
-    Rfc2217ServerScript dropping;
-    dropping.drop_after = 1;
-    const Case cases[] = {
-        {"option refused", refusing, false,
-         "the server refuses the COM-PORT-OPTION (RFC 2217), so it cannot set the port's bit rate"},
-        {"no Telnet server", silent, false, "no answer to the COM-PORT-OPTION within 1000 ms"},
-        {"acknowledgement lost at open", no_answer_at_open, false,
-         "no acknowledgement of SET-BAUDRATE 115200 within 1000 ms"},
-        {"acknowledgement lost later", no_answer_later, true, "no acknowledgement of SET-BAUDRATE 19200 within 1000 ms"},
-        {"connection dropped", dropping, true, "the server closed the connection"},
-    };
-    for (const Case& c : cases) {
-        Rfc2217TestServer server(c.script);
-        std::string error;
-        auto line = connect(server, 115200, error);
-        std::string shown = "Cannot use rfc2217://" + server.address() + ": ";
-        if (!c.opens) {
-            EXPECT_EQ(line, nullptr) << c.name;
-            EXPECT_EQ(error.rfind(shown + c.failure, 0), 0u) << c.name << ": " << error;
-            continue;
-        }
-        ASSERT_NE(line, nullptr) << c.name << ": " << error;
-        write(*line, {0x51});
-        EXPECT_FALSE(line->set_bit_rate(19200)) << c.name;
-        EXPECT_EQ(line->unusable_reason(), shown + c.failure) << c.name;
+  struct Case {
+    const char* name;
+    Rfc2217ServerScript script;
+    bool opens;
+    std::string failure;
+  };
+  Rfc2217ServerScript refusing;
+  refusing.refuse_com_port = true;
+  Rfc2217ServerScript silent;
+  silent.silent = true;
+  Rfc2217ServerScript no_answer_at_open;
+  no_answer_at_open.unacknowledged_rate = 115200;
+  Rfc2217ServerScript no_answer_later;
+  no_answer_later.unacknowledged_rate = 19200;
+  Rfc2217ServerScript dropping;
+  dropping.drop_after = 1;
+  const Case cases[] = {
+      {"option refused", refusing, false,
+       "the server refuses the COM-PORT-OPTION (RFC 2217), so it cannot set the port's bit rate"},
+      {"no Telnet server", silent, false, "no answer to the COM-PORT-OPTION within 1000 ms"},
+      {"acknowledgement lost at open", no_answer_at_open, false,
+       "no acknowledgement of SET-BAUDRATE 115200 within 1000 ms"},
+      {"acknowledgement lost later", no_answer_later, true, "no acknowledgement of SET-BAUDRATE 19200 within 1000 ms"},
+      {"connection dropped", dropping, true, "the server closed the connection"},
+  };
+  for (const Case& c : cases) {
+    Rfc2217TestServer server(c.script);
+    std::string error;
+    auto line = connect(server, 115200, error);
+    std::string shown = "Cannot use rfc2217://" + server.address() + ": ";
+    if (!c.opens) {
+      EXPECT_EQ(line, nullptr) << c.name;
+      EXPECT_EQ(error.rfind(shown + c.failure, 0), 0u) << c.name << ": " << error;
+      continue;
     }
+    ASSERT_NE(line, nullptr) << c.name << ": " << error;
+    write(*line, {0x51});
+    EXPECT_FALSE(line->set_bit_rate(19200)) << c.name;
+    EXPECT_EQ(line->unusable_reason(), shown + c.failure) << c.name;
+  }
 }
 
 TEST(Rfc2217Line, ALostConnectionReadsAsClosed) {
-    Rfc2217ServerScript script;
-    script.drop_after = 1;
-    Rfc2217TestServer server(script);
-    std::string error;
-    auto line = connect(server, 115200, error);
-    ASSERT_NE(line, nullptr) << error;
-    write(*line, {0x51});
-    bool closed = false;
-    read_from_line(*line, 1, &closed);
-    EXPECT_TRUE(closed);
+  Rfc2217ServerScript script;
+  script.drop_after = 1;
+  Rfc2217TestServer server(script);
+  std::string error;
+  auto line = connect(server, 115200, error);
+  ASSERT_NE(line, nullptr) << error;
+  write(*line, {0x51});
+  bool closed = false;
+  read_from_line(*line, 1, &closed);
+  EXPECT_TRUE(closed);
 }
 
-} // namespace
-} // namespace line
+}  // namespace
+}  // namespace line

@@ -14,78 +14,78 @@ namespace {
 
 // A listening socket on a free loopback port.
 struct Listener {
-    Listener() {
-        descriptor = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(descriptor, 1);
-        socklen_t size = sizeof address;
-        getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size);
-        port = std::to_string(ntohs(address.sin_port));
-    }
-    ~Listener() { close(descriptor); }
-    int descriptor;
-    std::string port;
+  Listener() {
+    descriptor = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(descriptor, 1);
+    socklen_t size = sizeof address;
+    getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size);
+    port = std::to_string(ntohs(address.sin_port));
+  }
+  ~Listener() { close(descriptor); }
+  int descriptor;
+  std::string port;
 };
 
 LineName socket_name(const std::string& port) {
-    LineName name;
-    name.kind = LineName::Kind::socket;
-    name.host = "127.0.0.1";
-    name.port = port;
-    name.shown = "socket://127.0.0.1:" + port;
-    return name;
+  LineName name;
+  name.kind = LineName::Kind::socket;
+  name.host = "127.0.0.1";
+  name.port = port;
+  name.shown = "socket://127.0.0.1:" + port;
+  return name;
 }
 
 TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
-    Listener listener;
-    std::string error;
-    auto line = open_line(socket_name(listener.port), 115200, error);
-    ASSERT_NE(line, nullptr) << error;
-    int peer = accept(listener.descriptor, nullptr, nullptr);
-    ASSERT_GE(peer, 0);
+  Listener listener;
+  std::string error;
+  auto line = open_line(socket_name(listener.port), 115200, error);
+  ASSERT_NE(line, nullptr) << error;
+  int peer = accept(listener.descriptor, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
 
-    EXPECT_TRUE(line->set_bit_rate(9600));
-    const uint8_t probe = 0x51;
-    std::size_t written = 0;
-    ASSERT_EQ(line->write_bytes(&probe, 1, written), Transfer::done);
-    ASSERT_EQ(write(peer, "\x06", 1), 1);
-    pollfd wait{line->descriptor(), POLLIN, 0};
-    ASSERT_EQ(poll(&wait, 1, 1000), 1);
-    uint8_t got[4];
-    std::size_t count = 0;
-    ASSERT_EQ(line->read_bytes(got, sizeof got, count), Transfer::done);
-    EXPECT_EQ(count, 1u);
-    EXPECT_EQ(got[0], 0x06);
+  EXPECT_TRUE(line->set_bit_rate(9600));
+  const uint8_t probe = 0x51;
+  std::size_t written = 0;
+  ASSERT_EQ(line->write_bytes(&probe, 1, written), Transfer::done);
+  ASSERT_EQ(write(peer, "\x06", 1), 1);
+  pollfd wait{line->descriptor(), POLLIN, 0};
+  ASSERT_EQ(poll(&wait, 1, 1000), 1);
+  uint8_t got[4];
+  std::size_t count = 0;
+  ASSERT_EQ(line->read_bytes(got, sizeof got, count), Transfer::done);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(got[0], 0x06);
 
-    // Unread input at close must not turn into a reset that loses the refusal byte.
-    ASSERT_EQ(write(peer, "unread", 6), 6);
-    usleep(20000);
-    const uint8_t refusal = 0x00;
-    ASSERT_EQ(line->write_bytes(&refusal, 1, written), Transfer::done);
-    line->drain(1000);
-    line.reset();
+  // Unread input at close must not turn into a reset that loses the refusal byte.
+  ASSERT_EQ(write(peer, "unread", 6), 6);
+  usleep(20000);
+  const uint8_t refusal = 0x00;
+  ASSERT_EQ(line->write_bytes(&refusal, 1, written), Transfer::done);
+  line->drain(1000);
+  line.reset();
 
-    char received[8];
-    ASSERT_EQ(read(peer, received, sizeof received), 2);
-    EXPECT_EQ(received[0], 0x51);
-    EXPECT_EQ(received[1], 0x00);
-    EXPECT_EQ(read(peer, received, sizeof received), 0);
-    close(peer);
+  char received[8];
+  ASSERT_EQ(read(peer, received, sizeof received), 2);
+  EXPECT_EQ(received[0], 0x51);
+  EXPECT_EQ(received[1], 0x00);
+  EXPECT_EQ(read(peer, received, sizeof received), 0);
+  close(peer);
 }
 
 TEST(TcpSocket, RefusedConnectionNamesTheLineAndTheReason) {
-    std::string port;
-    {
-        Listener closed_again;
-        port = closed_again.port;
-    }
-    std::string error;
-    EXPECT_EQ(open_line(socket_name(port), 115200, error), nullptr);
-    EXPECT_EQ(error, "Cannot connect to socket://127.0.0.1:" + port + ": Connection refused");
+  std::string port;
+  {
+    Listener closed_again;
+    port = closed_again.port;
+  }
+  std::string error;
+  EXPECT_EQ(open_line(socket_name(port), 115200, error), nullptr);
+  EXPECT_EQ(error, "Cannot connect to socket://127.0.0.1:" + port + ": Connection refused");
 }
 
-} // namespace
-} // namespace line
+}  // namespace
+}  // namespace line

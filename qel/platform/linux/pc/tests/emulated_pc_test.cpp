@@ -88,7 +88,7 @@ TEST_F(EmulatedPcTest, CauseClearedByAnAccessAndBackWithinItRaisesANewRequest) {
   pc.pic().acknowledge(3);  // take the request of the first edge out of the way
   pc.out(PIC_COMMAND, OCW2_EOI);
   while (pc.now() < a_done - 1) pc.in(0x2FF);  // the scratch register: an access that changes nothing
-  pc.out(com2 + UART_THR, 'b');  // clears the cause; 'a' ends during this access and raises it again
+  pc.out(com2 + UART_THR, 'b');                // clears the cause; 'a' ends during this access and raises it again
   EXPECT_EQ(pc.pic().requests() & 0x08, 0x08);
 }
 

@@ -35,9 +35,7 @@ std::vector<std::string> read_all(const std::string& content, uint16_t size) {
 
 using Reads = std::vector<std::string>;
 
-TEST(TextFile, ReadsLinesThroughTheirEnds) {
-  EXPECT_EQ(read_all("AT&F\nAT&W\n", 80), (Reads{"AT&F\n", "AT&W\n"}));
-}
+TEST(TextFile, ReadsLinesThroughTheirEnds) { EXPECT_EQ(read_all("AT&F\nAT&W\n", 80), (Reads{"AT&F\n", "AT&W\n"})); }
 
 TEST(TextFile, CarriageReturnLineFeedReadsAsLineFeed) {
   EXPECT_EQ(read_all("AT&F\r\nAT\rZ\r\n", 80), (Reads{"AT&F\n", "AT\rZ\n"}));

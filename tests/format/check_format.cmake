@@ -1,0 +1,15 @@
+# Every C++ source of the tree as its .clang-format gives it (cmake -DSOURCE=... -DCLANG_FORMAT=... -P).
+file(GLOB_RECURSE sources RELATIVE ${SOURCE} ${SOURCE}/*.cpp ${SOURCE}/*.h)
+list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.git)/")
+set(unformatted)
+foreach(source IN LISTS sources)
+  execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${source}
+                  WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    list(APPEND unformatted ${source})
+  endif()
+endforeach()
+if(unformatted)
+  list(JOIN unformatted "\n  " shown)
+  message(FATAL_ERROR "Not as .clang-format gives them (clang-format -i FILE):\n  ${shown}")
+endif()
