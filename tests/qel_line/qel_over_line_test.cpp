@@ -345,26 +345,13 @@ TEST(QelOverLine, ADownloadThroughALaggingWireCompletes) {
   }
 }
 
-// A free TCP port on the loopback address that nothing listens on.
-std::string closed_port() {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-  close(listener);
-  return std::to_string(ntohs(address.sin_port));
-}
-
 TEST(QelLineOpen, ALineThatCannotBeOpenedEndsTheRunAtOnceWithStatus15) {
   struct Case {
     std::string qel_port;
     std::vector<std::string> arguments;
     std::string line;
   };
-  std::string port = closed_port();
+  std::string port = free_port();
   const Case cases[] = {
       {"/dev/ttyNOSUCH", {"/P"}, "  ERROR(15) Cannot open /dev/ttyNOSUCH: No such file or directory\n"},
       {"/dev/null", {"/Q"}, "  ERROR(15) Cannot use /dev/null: not a serial device\n"},

@@ -9,9 +9,7 @@
 #include <vector>
 
 namespace qel_line_test {
-namespace {
 
-// A loopback port that was free a moment ago.
 std::string free_port() {
   int probe = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -23,6 +21,8 @@ std::string free_port() {
   close(probe);
   return std::to_string(ntohs(address.sin_port));
 }
+
+namespace {
 
 // Whether the kernel lists a listening TCP socket on 127.0.0.1:port. Connecting to find out would
 // make ser2net open the device.

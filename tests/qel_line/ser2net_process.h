@@ -8,6 +8,9 @@
 
 namespace qel_line_test {
 
+// A loopback port that was free a moment ago: nothing listens on it.
+std::string free_port();
+
 class Ser2netProcess {
  public:
   // device_settings is the connector's line, e.g. "115200n81,local" (ser2net opens the device at
