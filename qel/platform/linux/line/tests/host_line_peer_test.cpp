@@ -46,17 +46,7 @@ struct PeerOnPty : testing::Test {
     peer->mark_readable();  // as the real-time clock does when its poll() sees data
   }
 
-  std::string modem_reads() {
-    std::string got;
-    pollfd wait{pty.master, POLLIN, 0};
-    char buffer[64];
-    while (poll(&wait, 1, 100) == 1) {
-      ssize_t n = read(pty.master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
+  std::string modem_reads() { return pty.read_master(100); }
 
   PseudoTerminal pty;
   LineTrace trace;

@@ -1,6 +1,7 @@
 #pragma once
 // A pseudo-terminal pair for the tests: the master end plays the far side of the line.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <termios.h>
@@ -24,6 +25,19 @@ struct PseudoTerminal {
   }
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  // What the far side receives, until the line has been quiet for quiet_ms.
+  std::string read_master(int quiet_ms) {
+    std::string got;
+    pollfd wait{master, POLLIN, 0};
+    char buffer[64];
+    while (poll(&wait, 1, quiet_ms) == 1) {
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
 
   int master = -1;
   std::string path;

@@ -40,17 +40,7 @@ struct MachineOnPty : testing::Test {
     pc.out(base + UART_THR, byte);
   }
 
-  std::string modem_reads() {
-    std::string got;
-    pollfd wait{pty.master, POLLIN, 0};
-    char buffer[64];
-    while (poll(&wait, 1, 200) == 1) {
-      ssize_t n = read(pty.master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
+  std::string modem_reads() { return pty.read_master(200); }
 
   PseudoTerminal pty;
   MachineSetup setup;

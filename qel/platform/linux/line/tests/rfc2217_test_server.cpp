@@ -42,22 +42,12 @@ std::vector<uint8_t> read_from_line(HostLine& line, std::size_t count, bool* clo
 }
 
 Rfc2217TestServer::Rfc2217TestServer(Rfc2217ServerScript script) : script_(std::move(script)) {
-  listener_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(listener_, 1);
-  socklen_t size = sizeof address;
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = std::to_string(ntohs(address.sin_port));
   thread_ = std::thread([this] { serve(); });
 }
 
 Rfc2217TestServer::~Rfc2217TestServer() {
   stop_ = true;
   thread_.join();
-  close(listener_);
 }
 
 std::vector<uint8_t> Rfc2217TestServer::data() const {
@@ -73,8 +63,8 @@ std::vector<ReceivedCommand> Rfc2217TestServer::commands() const {
 void Rfc2217TestServer::serve() {
   int client = -1;
   while (!stop_ && client < 0) {
-    pollfd wait{listener_, POLLIN, 0};
-    if (poll(&wait, 1, 20) == 1) client = accept(listener_, nullptr, nullptr);
+    pollfd wait{listener_.descriptor, POLLIN, 0};
+    if (poll(&wait, 1, 20) == 1) client = accept(listener_.descriptor, nullptr, nullptr);
   }
   if (client < 0) return;
   int on = 1;

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "loopback_listener.h"
+
 #include "host_line.h"
 
 namespace line {
@@ -45,8 +47,8 @@ class Rfc2217TestServer {
   Rfc2217TestServer(const Rfc2217TestServer&) = delete;
   Rfc2217TestServer& operator=(const Rfc2217TestServer&) = delete;
 
-  const std::string& port() const { return port_; }
-  std::string address() const { return "127.0.0.1:" + port_; }
+  const std::string& port() const { return listener_.port; }
+  std::string address() const { return "127.0.0.1:" + listener_.port; }
 
   // What the client sent so far: its data bytes unescaped, and its com-port commands.
   std::vector<uint8_t> data() const;
@@ -60,8 +62,7 @@ class Rfc2217TestServer {
   void command_received(std::vector<uint8_t>& answer);
 
   Rfc2217ServerScript script_;
-  int listener_ = -1;
-  std::string port_;
+  LoopbackListener listener_;
   std::atomic<bool> stop_{false};
   std::atomic<int> acknowledgements_sent_{0};
   mutable std::mutex mutex_;

@@ -7,28 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "loopback_listener.h"
 #include "open_line.h"
 
 namespace line {
 namespace {
-
-// A listening socket on a free loopback port.
-struct Listener {
-  Listener() {
-    descriptor = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(descriptor, 1);
-    socklen_t size = sizeof address;
-    getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size);
-    port = std::to_string(ntohs(address.sin_port));
-  }
-  ~Listener() { close(descriptor); }
-  int descriptor;
-  std::string port;
-};
 
 LineName socket_name(const std::string& port) {
   LineName name;
@@ -40,7 +23,7 @@ LineName socket_name(const std::string& port) {
 }
 
 TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
-  Listener listener;
+  LoopbackListener listener;
   std::string error;
   auto line = open_line(socket_name(listener.port), 115200, error);
   ASSERT_NE(line, nullptr) << error;
@@ -79,7 +62,7 @@ TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
 TEST(TcpSocket, RefusedConnectionNamesTheLineAndTheReason) {
   std::string port;
   {
-    Listener closed_again;
+    LoopbackListener closed_again;
     port = closed_again.port;
   }
   std::string error;
