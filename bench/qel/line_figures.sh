@@ -14,6 +14,7 @@
 #   bench/qel/line_figures.sh BUILD_DIR        (a Release build with qel, modem-sim and the relay)
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/image_settings.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -23,14 +24,6 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-setting() { sed -n "s/^$1:FILEPATH=//p" "$build/CMakeCache.txt"; }
-loader_hex=$(setting QEL_LOADER_HEX)
-modem_hex=$(setting QEL_MODEM_HEX)
-: "${loader_hex:=$build/qel/images/synthetic/loader.hex}"
-: "${modem_hex:=$build/qel/images/synthetic/modem.hex}"
-layout="$build/generated/qel/images/image_layout.h"
-loader_bytes=$(sed -n 's/.*loader_length = \([0-9]*\);.*/\1/p' "$layout")
-modem_bytes=$(sed -n 's/.*modem_code_length = \([0-9]*\);.*/\1/p' "$layout")
 rate=115200
 
 # Starts a background program whose first output line names its line; sets `named` to that line.

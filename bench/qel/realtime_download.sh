@@ -17,14 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-setting() { sed -n "s/^$1:FILEPATH=//p" "$build/CMakeCache.txt"; }
-loader_hex=$(setting QEL_LOADER_HEX)
-modem_hex=$(setting QEL_MODEM_HEX)
-: "${loader_hex:=$build/qel/images/synthetic/loader.hex}"
-: "${modem_hex:=$build/qel/images/synthetic/modem.hex}"
-layout="$build/generated/qel/images/image_layout.h"
-bytes=$(( $(sed -n 's/.*loader_length = \([0-9]*\);.*/\1/p' "$layout") +
-          $(sed -n 's/.*modem_code_length = \([0-9]*\);.*/\1/p' "$layout") ))
+source "$(dirname "${BASH_SOURCE[0]}")/image_settings.sh"
+bytes=$((loader_bytes + modem_bytes))
 minimum=$(awk -v b="$bytes" -v r="$rate" 'BEGIN { printf "%.2f", b * 10 / r }')
 
 echo "Whole download over a pseudo-terminal at $rate bit/s: $bytes image bytes, line-rate minimum $minimum s"
