@@ -385,29 +385,23 @@ TEST(QelLineOpen, TheUsualDeviceOfAComPortThatCannotBeOpenedPointsAtQelPort) {
       << program.output();
 }
 
-TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
-  // The flash is faster than the line, so the line sets the pace.
+// The flash is faster than the line, so the line sets the pace.
+void full_size_download_at_the_line_rate(Via via, const char* route) {
   std::vector<std::string> options = quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
-  Outcome run = run_download(QEL_BIN, options, Via::pty, {"/P", "/B=115200"}, 300000);
+  Outcome run = run_download(QEL_BIN, options, via, {"/P", "/B=115200"}, 300000);
   EXPECT_EQ(run.exit_status, 0) << run.output;
   EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
   EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
-  std::printf(
-      "full-size download over a pseudo-terminal at 115200 bit/s: %.2f s wall, %.3f s CPU "
-      "(%.2f %% of a core)\n",
-      run.wall, run.cpu, 100.0 * run.cpu / run.wall);
+  std::printf("full-size download %s at 115200 bit/s: %.2f s wall, %.3f s CPU (%.2f %% of a core)\n", route, run.wall,
+              run.cpu, 100.0 * run.cpu / run.wall);
+}
+
+TEST(QelOverLineFullSize, WholeDownloadOverAPseudoTerminalAgainstTheLineRate) {
+  full_size_download_at_the_line_rate(Via::pty, "over a pseudo-terminal");
 }
 
 TEST(QelOverLineFullSize, WholeDownloadThroughSer2netWithRfc2217AgainstTheLineRate) {
-  std::vector<std::string> options = quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
-  Outcome run = run_download(QEL_BIN, options, Via::ser2net, {"/P", "/B=115200"}, 300000);
-  EXPECT_EQ(run.exit_status, 0) << run.output;
-  EXPECT_TRUE(accepted_both_stages(run.report)) << run.report;
-  EXPECT_EQ(count_of(run.report, "\"bit_rate\": 115200, \"probe_rate\": 19200, "), 2) << run.report;
-  std::printf(
-      "full-size download through ser2net with rfc2217:// at 115200 bit/s: %.2f s wall, %.3f s CPU "
-      "(%.2f %% of a core)\n",
-      run.wall, run.cpu, 100.0 * run.cpu / run.wall);
+  full_size_download_at_the_line_rate(Via::ser2net, "through ser2net with rfc2217://");
 }
 
 }  // namespace

@@ -15,6 +15,16 @@ const std::vector<FileFace> tetrahedronFaces = {{0, 1, 2}, {0, 4, 3}, {1, 5, 4},
 
 void Tetrahedron(TdddBuilder& file) { file.Points(tetrahedronPoints).Edges(tetrahedronEdges).Faces(tetrahedronFaces); }
 
+// The tetrahedron with its PNTS chunk claiming `size` bytes instead of its own.
+void TetrahedronWithPointChunkSize(TdddBuilder& file, uint32_t size) {
+    file.Begin("PNTS").U2(4);
+    for (const FilePoint& p : tetrahedronPoints) {
+        file.Vector(p[0], p[1], p[2]);
+    }
+    file.EndWithSize(size);
+    file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
+}
+
 // FORM TDDD, OBJ, then whatever `objBody` writes.
 std::string InObj(const Body& objBody) {
     TdddBuilder file;
@@ -122,16 +132,7 @@ std::vector<HostileFile> HostileFiles() {
 
         // Sizes that lie.
         {"ChunkLargerThanItsParent",
-         InDesc("Big",
-                [](TdddBuilder& file) {
-                    file.Begin("PNTS").U2(4);
-                    for (const FilePoint& p : tetrahedronPoints) {
-                        file.Vector(p[0], p[1], p[2]);
-                    }
-                    file.EndWithSize(0x100000);
-                    file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
-                }),
-         0, ok, "Big", 4, 0},
+         InDesc("Big", [](TdddBuilder& file) { TetrahedronWithPointChunkSize(file, 0x100000); }), 0, ok, "Big", 4, 0},
         {"DescriptionLargerThanItsObjChunk", InObj([](TdddBuilder& file) {
              file.Begin("DESC");
              file.Name("Spill");
@@ -158,16 +159,8 @@ std::vector<HostileFile> HostileFiles() {
                 }),
          0, ok, "Minus", 0, 0},
         {"PointChunkSizeThatLooksNegative",
-         InDesc("Minus",
-                [](TdddBuilder& file) {
-                    file.Begin("PNTS").U2(4);
-                    for (const FilePoint& p : tetrahedronPoints) {
-                        file.Vector(p[0], p[1], p[2]);
-                    }
-                    file.EndWithSize(0x80000000);
-                    file.Edges(tetrahedronEdges).Faces(tetrahedronFaces);
-                }),
-         0, ok, "Minus", 4, 0},
+         InDesc("Minus", [](TdddBuilder& file) { TetrahedronWithPointChunkSize(file, 0x80000000); }), 0, ok, "Minus", 4,
+         0},
         {"OddChunkWithoutItsPadByte",
          InDesc("Odd",
                 [](TdddBuilder& file) {
