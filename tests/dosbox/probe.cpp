@@ -9,6 +9,7 @@
 //                    reply line, exit status 0 when one came within two seconds
 #include <stdint.h>
 
+#include "qel/hardware/bios_vectors.h"
 #include "qel/hardware/pic8259_registers.h"
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/console.h"
@@ -23,8 +24,8 @@ const uint16_t uart_base = 0x2F8;
 const uint8_t uart_vector = PIC_VECTOR_BASE + 3;
 const uint8_t com1_vector = PIC_VECTOR_BASE + 4;
 const uint8_t uart_irq_bit = 1 << 3;
-const uint8_t timer_vector = 0x1C;
-const uint8_t keyboard_vector = 0x09;
+const uint8_t timer_vector = VECTOR_USER_TICK;
+const uint8_t keyboard_vector = VECTOR_KEYBOARD;
 const uint16_t reply_ticks = 36;
 
 volatile uint16_t ticks;

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "terminal.h"
+#include "qel/platform/linux/process/terminal.h"
 
 // Keys come from standard input: a terminal in raw mode, or whatever bytes it holds otherwise. Its
 // end is one last key, an "N", so that a closed input answers the prompt and never leaves the

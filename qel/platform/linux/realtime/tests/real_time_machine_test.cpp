@@ -1,4 +1,4 @@
-#include "real_time_machine.h"
+#include "qel/platform/linux/realtime/real_time_machine.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -7,9 +7,11 @@
 #include "file_contents.h"
 #include "pseudo_terminal.h"
 #include "qel/hardware/uart8250_registers.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/platform/linux/pc/bios.h"
+#include "qel/platform/linux/process/endings.h"
 
-namespace line {
+namespace realtime {
 namespace {
 
 constexpr uint16_t base = 0x2F8;
@@ -42,7 +44,7 @@ struct MachineOnPty : testing::Test {
 
   std::string modem_reads() { return pty.read_master(200); }
 
-  PseudoTerminal pty;
+  line::PseudoTerminal pty;
   MachineSetup setup;
   RealTimeMachine machine;
 };
@@ -99,14 +101,13 @@ TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
 TEST_F(MachineOnPty, TheKeyboardLockFollowsTheProgramsKeyboardVector) {
   start();
   pc::EmulatedPc& pc = machine.pc();
-  pc.set_vector(pc::Bios::keyboard_vector, FarPointer{0x1000, 0x0300});
+  pc.set_vector(VECTOR_KEYBOARD, FarPointer{0x1000, 0x0300});
   pc.in(base + UART_LSR);
-  raise(SIGQUIT);  // would end the test program unless ignored
-  pc.set_vector(pc::Bios::keyboard_vector, pc::Bios::keyboard_entry);
+  EXPECT_TRUE(process::keys_locked());
+  raise(SIGQUIT);  // would end the test program unless the lock held it off
+  pc.set_vector(VECTOR_KEYBOARD, pc::Bios::keyboard_entry);
   pc.in(base + UART_LSR);
-  struct sigaction quit = {};
-  sigaction(SIGQUIT, nullptr, &quit);
-  EXPECT_EQ(quit.sa_handler, SIG_DFL);
+  EXPECT_FALSE(process::keys_locked());
 }
 
 TEST(RealTimeMachine, ALineThatCannotBeOpenedIsNamedWithTheReason) {
@@ -136,4 +137,4 @@ TEST(RealTimeMachine, ALineThatCannotBeOpenedIsNamedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace line
+}  // namespace realtime
