@@ -9,9 +9,11 @@ namespace qel_line_test {
 class ChildProcess {
  public:
   // Starts program with arguments; extra_environment entries are "NAME=value" (an entry "NAME="
-  // sets it empty). Standard input is /dev/null; standard error joins standard output.
+  // sets it empty). Standard input is /dev/null; standard error joins standard output. With a
+  // gate (the read end of a pipe), the program starts only once a byte can be read from it, so that
+  // programs released together start as nearly at once as the system allows.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& extra_environment = {});
+               const std::vector<std::string>& extra_environment = {}, int gate = -1);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();  // kills the program if it still runs

@@ -1,6 +1,7 @@
 // Two qel on one port, and a rerun after a run that was killed: the Linux qel against
 // pseudo-terminals whose far end nobody answers, so that a run sits in its handshake window.
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
@@ -20,10 +21,9 @@ bool has_ended(const ChildProcess& run) {
          info.si_pid == run.pid();
 }
 
-
-std::unique_ptr<ChildProcess> qel_on(const std::string& path) {
+std::unique_ptr<ChildProcess> qel_on(const std::string& path, int gate = -1) {
   return std::make_unique<ChildProcess>(QEL_SHORT_BIN, std::vector<std::string>{"/P", "/B=115200"},
-                                        std::vector<std::string>{"QEL_PORT=" + path});
+                                        std::vector<std::string>{"QEL_PORT=" + path}, gate);
 }
 
 // Pairs started at once, each pair on a port of its own: the one refused must leave the other's
@@ -37,16 +37,22 @@ TEST(QelHoldsTheLine, OfTwoStartedAtOnceTheRefusedOneLeavesTheWinnersHoldAlone) 
     std::vector<std::unique_ptr<line::PseudoTerminal>> ports;
     std::vector<std::unique_ptr<ChildProcess>> runs;
     for (int pair = 0; pair < pairs; ++pair) {
+      // Both of a pair wait at one gate and are let go together.
+      int gate[2];
+      ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
       ports.push_back(std::make_unique<line::PseudoTerminal>());
-      runs.push_back(qel_on(ports.back()->path));
-      runs.push_back(qel_on(ports.back()->path));
+      runs.push_back(qel_on(ports.back()->path, gate[0]));
+      runs.push_back(qel_on(ports.back()->path, gate[0]));
+      usleep(20000);  // both at the gate
+      ASSERT_EQ(write(gate[1], "go", 2), 2);
+      close(gate[0]);
+      close(gate[1]);
     }
     for (int pair = 0; pair < pairs; ++pair) {
       ChildProcess& first = *runs[2 * pair];
       ChildProcess& second = *runs[2 * pair + 1];
       // The refused one ends at once; the winner waits out its handshake window of ten seconds.
-      for (int waited = 0; waited < 5000 && !has_ended(first) && !has_ended(second); waited += 5)
-        usleep(5000);
+      for (int waited = 0; waited < 5000 && !has_ended(first) && !has_ended(second); waited += 5) usleep(5000);
       bool first_refused = has_ended(first);
       ChildProcess& loser = first_refused ? first : second;
       ChildProcess& winner = first_refused ? second : first;
@@ -87,7 +93,8 @@ TEST(QelHoldsTheLine, ARerunAfterSigtermOrSigkillGetsThePort) {
     // Refused, it would have ended at once with ERROR(15).
     EXPECT_FALSE(rerun->wait_for_output("ERROR(", 1000)) << number << "\n" << rerun->output();
     EXPECT_TRUE(port.held_exclusively());
-    bool said = rerun->output().find("qel: " + port.path + " was left held by a program that ended without giving "
+    bool said = rerun->output().find("qel: " + port.path +
+                                     " was left held by a program that ended without giving "
                                      "it back; taking it\n") != std::string::npos;
     EXPECT_EQ(said, number == SIGKILL) << rerun->output();
     rerun->send(SIGTERM);

@@ -61,13 +61,14 @@ class Flooder {
       poll(&wait, 1, 10);
       uint8_t discard[4096];
       if (wait.revents & POLLIN) {
-        if (read(descriptor_, discard, sizeof discard) == 0) return;
+        if (read(descriptor_, discard, sizeof discard) == 0) return;  // the TCP peer closed
       }
       if (due > 0 && (wait.revents & POLLOUT)) {
         ssize_t done = write(descriptor_, chunk.data(), due);
         if (done > 0) sent_ += static_cast<uint64_t>(done);
       }
-      if (wait.revents & (POLLERR | POLLHUP)) return;
+      // A pseudo-terminal hangs up until qel has opened its end.
+      if (wait.revents & POLLHUP) usleep(1000);
     }
   }
 
@@ -96,7 +97,7 @@ const double settle_seconds = 12 * 65536 / 1193182.0;
 const double window_seconds = 180 * 65536 / 1193182.0;
 
 TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
-  const Flood floods[] = {{true, 9600, 0}, {true, 9600, 2},     {true, 115200, 0},  {true, 115200, 2},
+  const Flood floods[] = {{true, 9600, 0},  {true, 9600, 2},  {true, 115200, 0},  {true, 115200, 2},
                           {false, 9600, 0}, {false, 9600, 2}, {false, 115200, 0}, {false, 115200, 2}};
   for (const Flood& flood : floods) {
     std::string name = std::string(flood.over_tcp ? "TCP" : "pty") + " at " + std::to_string(flood.bit_rate) +
@@ -120,10 +121,11 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
     }
     double wall = seconds_now() - start;
     if (flood.over_tcp) close(far_end);
-    std::printf("flood over %s: %.2f MB sent, %s dropped as overruns; qel ended with %d after %.2f s (settling %.2f "
-                "+ window %.2f s)\n",
-                name.c_str(), static_cast<double>(sent) / 1e6, overruns_in(read_file(trace)).c_str(), status, wall,
-                settle_seconds, window_seconds);
+    std::printf(
+        "flood over %s: %.2f MB sent, %s dropped as overruns; qel ended with %d after %.2f s (settling %.2f "
+        "+ window %.2f s)\n",
+        name.c_str(), static_cast<double>(sent) / 1e6, overruns_in(read_file(trace)).c_str(), status, wall,
+        settle_seconds, window_seconds);
     EXPECT_EQ(status, 15) << name << "\n" << program.output();
     EXPECT_NE(program.output().find("  ERROR(15) Handshake failed\n"), std::string::npos) << name << program.output();
     // Start-up and a loaded machine aside, the run is the settling wait and the window.

@@ -2,6 +2,7 @@
 // serial server whose port is held up would: qel must hold back rather than pile the bytes up in
 // its socket, where the modem's XOFF could no longer stop them, and the download must still come
 // out whole.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -33,14 +34,22 @@ int connect_to(const std::string& address) {
   return descriptor;
 }
 
-// Passes bytes between qel and the modem, and once qel has sent stall_after bytes reads nothing
-// from it for stall_ms. Its receive buffer is small, so the stall soon closes qel's window.
+double seconds_now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A network serial server's port in small: takes qel's bytes no faster than its wire at 115200
+// bit/s carries them on to the modem, and once qel has sent stall_after bytes takes nothing for
+// stall_ms, as a port held up would. Its receive buffer is small, so that the socket's window
+// closes as a server's does.
 class StallingRelay {
  public:
   StallingRelay(const std::string& modem, std::size_t stall_after, int stall_ms) : modem_(modem) {
     int small = 2048;
     setsockopt(listener_.descriptor, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    thread_ = std::thread([this, stall_after, stall_ms] { relay(stall_after, stall_ms); });
+    thread_ = std::thread([this, stall_after, stall_ms] { relay(stall_after, stall_ms / 1000.0); });
   }
   ~StallingRelay() {
     stop_ = true;
@@ -50,37 +59,33 @@ class StallingRelay {
   bool stalled() const { return stalled_; }
 
  private:
-  void relay(std::size_t stall_after, int stall_ms) {
+  void relay(std::size_t stall_after, double stall_seconds) {
     pollfd accepting{listener_.descriptor, POLLIN, 0};
     while (!stop_ && poll(&accepting, 1, 100) == 0) {
     }
     if (stop_) return;
     int qel = accept(listener_.descriptor, nullptr, nullptr);
     int modem = connect_to(modem_);
+    const double bytes_per_second = 11520;
+    double wire_time = seconds_now();  // when the wire has carried what it was given
+    double resume = 0;
     std::size_t from_qel = 0;
-    timespec resume{};
-    bool stalling = false;
     while (!stop_ && qel >= 0 && modem >= 0) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      if (stalling && (now.tv_sec > resume.tv_sec || (now.tv_sec == resume.tv_sec && now.tv_nsec >= resume.tv_nsec)))
-        stalling = false;
-      pollfd ends[2] = {{qel, static_cast<short>(stalling ? 0 : POLLIN), 0}, {modem, POLLIN, 0}};
-      poll(ends, 2, 10);
+      double now = seconds_now();
+      wire_time = std::max(wire_time, now);
+      // What the wire can take within the next millisecond, a few bytes at a time.
+      std::size_t room = now < resume ? 0 : static_cast<std::size_t>((now + 0.001 - wire_time) * bytes_per_second);
+      pollfd ends[2] = {{qel, static_cast<short>(room > 0 ? POLLIN : 0), 0}, {modem, POLLIN, 0}};
+      poll(ends, 2, 1);
       uint8_t buffer[256];
       if (ends[0].revents & (POLLIN | POLLHUP)) {
-        ssize_t n = read(qel, buffer, sizeof buffer);
+        ssize_t n = read(qel, buffer, std::min(room, sizeof buffer));
         if (n <= 0 || write(modem, buffer, static_cast<std::size_t>(n)) != n) break;
         from_qel += static_cast<std::size_t>(n);
+        wire_time += static_cast<double>(n) / bytes_per_second;
         if (!stalled_ && from_qel >= stall_after) {
-          stalled_ = stalling = true;
-          resume = now;
-          resume.tv_sec += stall_ms / 1000;
-          resume.tv_nsec += (stall_ms % 1000) * 1000000L;
-          if (resume.tv_nsec >= 1000000000L) {
-            resume.tv_sec += 1;
-            resume.tv_nsec -= 1000000000L;
-          }
+          stalled_ = true;
+          resume = now + stall_seconds;
         }
       }
       if (ends[1].revents & (POLLIN | POLLHUP)) {
@@ -108,16 +113,20 @@ std::size_t most_queued_in(const std::string& trace) {
 TEST(QelOverAStalledLine, TheQueueStaysBoundedAndTheDownloadWhole) {
   std::string report = testing::TempDir() + "qel_stall_" + std::to_string(getpid()) + ".json";
   std::string trace = testing::TempDir() + "qel_stall_" + std::to_string(getpid()) + ".trace";
-  ChildProcess modem(MODEM_SIM_BIN, {"--listen", "127.0.0.1:0", "--loader", QEL_SHORT_LOADER_HEX, "--modem-code",
-                                     QEL_SHORT_MODEM_HEX, "--erase-time", "200", "--reset-time", "200",
-                                     "--restart-time", "200", "--write-speed", "20000", "--idle-limit", "5",
-                                     "--time-limit", "120", "--report", report});
+  // The full firmware, so that seconds of the stream follow the stall; the modem waits out the
+  // stall, which is the network's, not qel's.
+  std::vector<std::string> options = {"--listen",          "127.0.0.1:0",  "--loader",
+                                      QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE};
+  options.insert(options.end(), {"--erase-time", "200", "--reset-time", "200", "--restart-time", "200"});
+  options.insert(options.end(), {"--write-speed", "20000", "--idle-limit", "5", "--gap-limit", "3000"});
+  options.insert(options.end(), {"--time-limit", "120", "--report", report});
+  ChildProcess modem(MODEM_SIM_BIN, options);
   std::string modem_line = modem.first_line(5000);
   ASSERT_FALSE(modem_line.empty()) << modem.output();
-  // Into the modem code stage, after the loader and both handshakes.
-  StallingRelay relay(modem_line, 1000, 1000);
-  ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + relay.port(), "QEL_TRACE=" + trace});
-  EXPECT_EQ(program.wait(60000), 0) << program.output();
+  // Well into the modem code stage.
+  StallingRelay relay(modem_line, 50000, 1000);
+  ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + relay.port(), "QEL_TRACE=" + trace});
+  EXPECT_EQ(program.wait(120000), 0) << program.output();
   EXPECT_EQ(modem.wait(20000), 0) << modem.output();
   EXPECT_TRUE(relay.stalled());
   std::string json = read_file(report);

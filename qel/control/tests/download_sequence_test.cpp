@@ -28,7 +28,8 @@ pc::EmulatedPc* watched = nullptr;
 std::vector<MachineHooks> hooks_at_message;
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD), machine.pic().read(PIC_IMR)};
+  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
+          machine.pic().read(PIC_IMR)};
 }
 
 bool operator==(const MachineHooks& a, const MachineHooks& b) {

@@ -53,7 +53,8 @@ struct MachineHooks {
 };
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD), machine.pic().read(PIC_IMR)};
+  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
+          machine.pic().read(PIC_IMR)};
 }
 
 bool images_intact(const modem_sim::Report& report) {

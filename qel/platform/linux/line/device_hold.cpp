@@ -87,8 +87,10 @@ bool take_device_hold(int descriptor, const std::string& path, LineNotes& notes,
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     int failure = errno;
-    if (failure == EWOULDBLOCK) error = {EBUSY, busy(path, device_users(device, descriptor))};
-    else error = {failure, "Cannot open " + path + ": " + std::strerror(failure)};
+    if (failure == EWOULDBLOCK)
+      error = {EBUSY, busy(path, device_users(device, descriptor))};
+    else
+      error = {failure, "Cannot open " + path + ": " + std::strerror(failure)};
     return false;
   }
   // Root gets past another program's flag: look first, and leave a line in use alone.

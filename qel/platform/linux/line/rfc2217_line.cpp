@@ -110,7 +110,8 @@ bool Rfc2217Line::command(const std::vector<std::pair<rfc2217::Command, uint32_t
     }
   }
   char note[64];
-  std::snprintf(note, sizeof note, "telnet acknowledged after %.3f ms", static_cast<double>(host_micros() - sent_at) / 1000.0);
+  std::snprintf(note, sizeof note, "telnet acknowledged after %.3f ms",
+                static_cast<double>(host_micros() - sent_at) / 1000.0);
   notes_.trace(note);
   return true;
 }

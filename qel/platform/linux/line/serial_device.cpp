@@ -148,7 +148,8 @@ Outcome SerialDevice::set_rate(uint32_t bit_rate) {
   do {
     changed = tcsetattr(descriptor(), TCSADRAIN, &next);
   } while (changed != 0 && errno == EINTR);
-  if (changed != 0) return fail(Outcome::refused, errno, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
+  if (changed != 0)
+    return fail(Outcome::refused, errno, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
   current_ = next;
   return Outcome::done;
 }

@@ -83,8 +83,7 @@ void on_signal(int number) {
       kill(getpid(), SIGSTOP);
       if (terminal_is_changed) tcsetattr(STDIN_FILENO, TCSANOW, &terminal_wanted);
       break;
-    default:
-      end_of(number);
+    default: end_of(number);
   }
   errno = saved_errno;
 }

@@ -48,11 +48,11 @@ class RealTimeClock : public pc::Clock {
   pc::Micros real_now() const;
 
   int64_t start_;
-  int64_t held_ = 0;          // host microseconds the machine stood for its line
+  int64_t held_ = 0;            // host microseconds the machine stood for its line
   int64_t stalled_since_ = -1;  // when the current hold began, on the host's clock
-  pc::Micros reached_ = 0;    // the last event the machine's waits have reached
-  pc::Micros burst_end_ = 0;  // how far ahead the machine may run before it sleeps again
-  pc::Micros looked_at_ = 0;  // when the burst last wrote and looked at the line
+  pc::Micros reached_ = 0;      // the last event the machine's waits have reached
+  pc::Micros burst_end_ = 0;    // how far ahead the machine may run before it sleeps again
+  pc::Micros looked_at_ = 0;    // when the burst last wrote and looked at the line
   LineTrace& trace_;
   HostLinePeer* peer_ = nullptr;
   std::function<void()> observer_;

@@ -83,8 +83,8 @@ void RealTimeMachine::finish() {
     pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
     pc_->idle_until(pc_->now() + 2 * frame + frame / 2);
     peer_->drain(clock_.now(), drain_timeout_ms);
-    std::string end = "closed; at most " + std::to_string(peer_->most_queued()) +
-                      " bytes waited in the host's output queue";
+    std::string end =
+        "closed; at most " + std::to_string(peer_->most_queued()) + " bytes waited in the host's output queue";
     if (peer_->overruns() > 0) end += "; " + std::to_string(peer_->overruns()) + " bytes dropped as overruns";
     trace_.event(clock_.now(), end);
   }

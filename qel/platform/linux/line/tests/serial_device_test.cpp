@@ -102,7 +102,7 @@ TEST(SerialDevice, PutsBackEverySettingItFound) {
   termios before = settings_of(pty.path);
   {
     RecordedNotes notes;
-  LineError error;
+    LineError error;
     auto device = SerialDevice::open(pty.path, 19200, notes, error);
     ASSERT_NE(device, nullptr) << error.text;
     device->set_rate(38400);
@@ -191,7 +191,8 @@ TEST(SerialDevice, AnExclusiveHoldLeftWithNobodyOnTheLineIsSaidAndTakenOver) {
   auto device = SerialDevice::open(pty.path, 115200, notes, error);
   ASSERT_NE(device, nullptr) << error.text;
   ASSERT_EQ(notes.told.size(), 1u);
-  EXPECT_EQ(notes.told[0], "qel: " + pty.path + " was left held by a program that ended without giving it back; taking it");
+  EXPECT_EQ(notes.told[0],
+            "qel: " + pty.path + " was left held by a program that ended without giving it back; taking it");
   EXPECT_TRUE(held_exclusively(device->descriptor()));
   device.reset();
   int later = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -221,7 +222,8 @@ TEST(SerialDevice, SaysWhetherTheDriverTookLowLatency) {
   LineError error;
   auto device = SerialDevice::open(pty.path, 115200, notes, error);
   ASSERT_NE(device, nullptr) << error.text;
-  EXPECT_EQ(notes.setups, std::vector<std::string>{"low latency: not offered by the driver (Inappropriate ioctl for device)"});
+  EXPECT_EQ(notes.setups,
+            std::vector<std::string>{"low latency: not offered by the driver (Inappropriate ioctl for device)"});
 }
 
 TEST(SerialDevice, FailuresNameTheLineAndTheSystemsReason) {
@@ -235,7 +237,7 @@ TEST(SerialDevice, FailuresNameTheLineAndTheSystemsReason) {
   };
   for (const Case& c : cases) {
     RecordedNotes notes;
-  LineError error;
+    LineError error;
     LineName name;
     name.path = c.path;
     name.shown = c.path;
