@@ -78,6 +78,9 @@ void RealTimeMachine::lose_line(const std::string& text) {
 }
 
 void RealTimeMachine::finish() {
+  // The run is ending anyway: a line lost while the last bytes leave is only traced (finish runs
+  // in the destructor too, which nothing may unwind).
+  line_lost_ = nullptr;
   if (pc_ && !lost_) {
     // The holding register and the shift register: at most two frames at the current rate.
     pc::Micros frame = pc::frame_time(pc_->uart().bit_rate());
