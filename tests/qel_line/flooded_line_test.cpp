@@ -39,8 +39,8 @@ uint8_t garbage_byte() {
 // 10 ms slices; reads and drops what qel sends.
 class Flooder {
  public:
-  Flooder(int descriptor, double bytes_per_second)
-      : descriptor_(descriptor), thread_([this, bytes_per_second] { flood(bytes_per_second); }) {}
+  Flooder(int descriptor, bool socket, double bytes_per_second)
+      : descriptor_(descriptor), socket_(socket), thread_([this, bytes_per_second] { flood(bytes_per_second); }) {}
   ~Flooder() {
     stop_ = true;
     thread_.join();
@@ -64,7 +64,9 @@ class Flooder {
         if (read(descriptor_, discard, sizeof discard) == 0) return;  // the TCP peer closed
       }
       if (due > 0 && (wait.revents & POLLOUT)) {
-        ssize_t done = write(descriptor_, chunk.data(), due);
+        // A socket qel has closed must not end the test with SIGPIPE.
+        ssize_t done =
+            socket_ ? send(descriptor_, chunk.data(), due, MSG_NOSIGNAL) : write(descriptor_, chunk.data(), due);
         if (done > 0) sent_ += static_cast<uint64_t>(done);
       }
       // A pseudo-terminal hangs up until qel has opened its end.
@@ -73,6 +75,7 @@ class Flooder {
   }
 
   int descriptor_;
+  bool socket_;
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> sent_{0};
   std::thread thread_;
@@ -115,7 +118,7 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
     int status = 0;
     uint64_t sent = 0;
     {
-      Flooder flooder(far_end, bytes_per_second);
+      Flooder flooder(far_end, flood.over_tcp, bytes_per_second);
       status = program.wait(120000);
       sent = flooder.sent();
     }
