@@ -12,6 +12,7 @@
 // before the loader goes.
 
 #include "IffFile.h"
+#include "List.h"
 #include "Object.h"
 #include "Stack.h"
 #include "Vector.h"
@@ -32,6 +33,9 @@ public:
 
     ObjectFactory factory = nullptr;
     Object* root = nullptr;
+    // When set, a top-level object that a later one replaces as root is appended here, in file
+    // order, instead of being destroyed; the caller owns them. A failure empties the list.
+    List* replaced = nullptr;
     Stack<Object*> parents;  // enclosing objects within the OBJ chunk being read
 
 private:
