@@ -51,7 +51,7 @@ bool Lay(const Scene& scene, RecordArray<MeshLayout>& layouts, std::int64_t& buf
             return false;
         }
         std::fill(layout.triangles.items, layout.triangles.items + layout.materials.count, 0);
-        ForEachWrittenFace(object, nullptr, false, [&](const WrittenFace& face) {
+        ForEachWrittenFace(object, scene[k].colours, false, [&](const WrittenFace& face) {
             ++layout.triangles.items[layout.materials.MaterialOf(face.face)];
             ++layout.triangleTotal;
         });
@@ -231,19 +231,16 @@ void Accessors(TextBuffer& json, const Scene& scene, const RecordArray<MeshLayou
     json.Byte(']');
 }
 
-// The buffer's bytes, to the file as they are or as base64 text.
+// The buffer's bytes, to the file as they are or as base64 text, gathered into blocks: a call into
+// the stream for each byte would cost more than the rest of the writing.
 class BufferOutput {
 public:
     BufferOutput(OutputFile& file, bool base64) : file(file), base64(base64) {}
 
     void Byte(std::uint32_t value) {
-        if (!base64) {
-            file.Byte(value);
-            return;
-        }
         pending[pendingCount++] = static_cast<unsigned char>(value);
         if (pendingCount == 3) {
-            Encode();
+            Gather();
         }
     }
     void Word(std::uint32_t value) {
@@ -255,23 +252,37 @@ public:
         Word(bits);
         Word(bits >> 16);
     }
-    // The last group of base64, padded with '='.
+    // Writes what is gathered, the last group of base64 padded with '='.
     void Finish() {
-        if (base64 && pendingCount > 0) {
-            Encode();
+        if (pendingCount > 0) {
+            Gather();
         }
+        file.Bytes(block, blockLength);
+        blockLength = 0;
     }
 
 private:
-    void Encode() {
+    // The pending bytes (three, or fewer at the end) as they are or as four base64 characters.
+    void Gather() {
+        if (blockLength + 4 > static_cast<std::int32_t>(sizeof block)) {
+            file.Bytes(block, blockLength);
+            blockLength = 0;
+        }
+        if (!base64) {
+            for (int i = 0; i < pendingCount; ++i) {
+                block[blockLength++] = static_cast<char>(pending[i]);
+            }
+            pendingCount = 0;
+            return;
+        }
         static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         const std::uint32_t group = (static_cast<std::uint32_t>(pending[0]) << 16) |
                                     (pendingCount > 1 ? static_cast<std::uint32_t>(pending[1]) << 8 : 0) |
                                     (pendingCount > 2 ? pending[2] : 0u);
-        const char text[4] = {digits[(group >> 18) & 63], digits[(group >> 12) & 63],
-                              pendingCount > 1 ? digits[(group >> 6) & 63] : '=',
-                              pendingCount > 2 ? digits[group & 63] : '='};
-        file.Bytes(text, 4);
+        block[blockLength++] = digits[(group >> 18) & 63];
+        block[blockLength++] = digits[(group >> 12) & 63];
+        block[blockLength++] = pendingCount > 1 ? digits[(group >> 6) & 63] : '=';
+        block[blockLength++] = pendingCount > 2 ? digits[group & 63] : '=';
         pendingCount = 0;
     }
 
@@ -279,10 +290,12 @@ private:
     bool base64;
     unsigned char pending[3] = {};
     int pendingCount = 0;
+    char block[8192];
+    std::int32_t blockLength = 0;
 };
 
 // The object's indices grouped by material, in the order of its accessors; false when out of memory.
-bool WriteIndices(BufferOutput& out, const PolyFace& object, const MeshLayout& layout) {
+bool WriteIndices(BufferOutput& out, const PolyFace& object, const std::uint32_t* colours, const MeshLayout& layout) {
     if (layout.materials.count == 1) {
         ForEachWrittenFace(object, nullptr, false, [&](const WrittenFace& face) {
             for (int c = 0; c < 3; ++c) {
@@ -301,7 +314,7 @@ bool WriteIndices(BufferOutput& out, const PolyFace& object, const MeshLayout& l
         next.items[m] = start;
         start += 3 * layout.triangles.items[m];
     }
-    ForEachWrittenFace(object, nullptr, false, [&](const WrittenFace& face) {
+    ForEachWrittenFace(object, colours, false, [&](const WrittenFace& face) {
         std::int32_t& at = next.items[layout.materials.MaterialOf(face.face)];
         for (int c = 0; c < 3; ++c) {
             indices.items[at++] = static_cast<std::uint16_t>(face.corners[c]);
@@ -327,7 +340,7 @@ bool WriteBuffer(BufferOutput& out, const Scene& scene, const RecordArray<MeshLa
             out.Float(p.y);
             out.Float(p.z);
         }
-        if (!WriteIndices(out, object, layout)) {
+        if (!WriteIndices(out, object, scene[k].colours, layout)) {
             return false;
         }
         written +=

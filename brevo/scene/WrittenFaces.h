@@ -27,8 +27,9 @@ inline std::int32_t AbsorbedTriangle(const PolyFace& mesh, std::int32_t absorbin
     return shared != nullptr ? shared->OtherFace(absorbing) : absorbing;
 }
 
-// Calls visit(const WrittenFace&) for every face of the mesh in triangle order. `colours` (per
-// triangle position, or null) only decides whether a kept quad must be split.
+// Calls visit(const WrittenFace&) for every face of the mesh in triangle order. `colours` holds
+// the colour of each triangle position, or is null for an object of one colour: each face of a split
+// quad then names the absorbing triangle, and kept quads are never split.
 template <typename Visit>
 void ForEachWrittenFace(const PolyFace& mesh, const std::uint32_t* colours, bool keepQuads, Visit visit) {
     for (std::int32_t i = 0; i < mesh.triangles.count; ++i) {
@@ -41,7 +42,7 @@ void ForEachWrittenFace(const PolyFace& mesh, const std::uint32_t* colours, bool
             continue;
         }
         const PolyQuad& quad = *triangle.quad;
-        const std::int32_t absorbed = AbsorbedTriangle(mesh, i);
+        const std::int32_t absorbed = colours != nullptr ? AbsorbedTriangle(mesh, i) : i;
         if (keepQuads && (colours == nullptr || colours[i] == colours[absorbed])) {
             visit(WrittenFace{{quad.vert0, quad.vert3, quad.vert2, quad.vert1}, 4, i});
             continue;
