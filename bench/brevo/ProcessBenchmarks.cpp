@@ -114,8 +114,12 @@ void TimeSideBySide(benchmark::State& state, const Subject* subject, std::string
     };
     const char* const names[] = {"brevo", "brevo_glb", "assimp", "assimp_raw"};
     ProgramRuns runs[4];
+    std::size_t round = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < commands.size(); ++i) {
+        for (std::size_t step = 0; step < commands.size(); ++step) {
+            // The two brevo runs take turns at going first, so that neither always meets the
+            // caches the other left.
+            const std::size_t i = step < 2 && round % 2 == 1 ? 1 - step : step;
             ProcessRun run{};
             if (!RunProgram(commands[i], run)) {
                 state.SkipWithError(("the run of " + commands[i][0] + " failed").c_str());
@@ -126,6 +130,7 @@ void TimeSideBySide(benchmark::State& state, const Subject* subject, std::string
                 state.SetIterationTime(run.seconds);
             }
         }
+        ++round;
     }
     for (int i = 0; i < 4; ++i) {
         runs[i].peakKilobytes = PeakKilobytes(commands[i]);

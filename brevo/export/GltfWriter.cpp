@@ -238,6 +238,14 @@ public:
     BufferOutput(OutputFile& file, bool base64) : file(file), base64(base64) {}
 
     void Byte(std::uint32_t value) {
+        if (!base64) {
+            if (blockLength == static_cast<std::int32_t>(sizeof block)) {
+                file.Bytes(block, blockLength);
+                blockLength = 0;
+            }
+            block[blockLength++] = static_cast<char>(value);
+            return;
+        }
         pending[pendingCount++] = static_cast<unsigned char>(value);
         if (pendingCount == 3) {
             Gather();
@@ -262,18 +270,11 @@ public:
     }
 
 private:
-    // The pending bytes (three, or fewer at the end) as they are or as four base64 characters.
+    // The pending bytes (three, or fewer at the end) as four base64 characters.
     void Gather() {
         if (blockLength + 4 > static_cast<std::int32_t>(sizeof block)) {
             file.Bytes(block, blockLength);
             blockLength = 0;
-        }
-        if (!base64) {
-            for (int i = 0; i < pendingCount; ++i) {
-                block[blockLength++] = static_cast<char>(pending[i]);
-            }
-            pendingCount = 0;
-            return;
         }
         static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         const std::uint32_t group = (static_cast<std::uint32_t>(pending[0]) << 16) |
