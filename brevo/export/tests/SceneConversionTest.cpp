@@ -4,6 +4,7 @@
 #include "ConsoleCapture.h"
 #include "ConvertFile.h"
 #include "ExternalReaders.h"
+#include "Heap.h"
 #include "RandomObjects.h"
 #include "SceneFixtures.h"
 #include "command.h"
@@ -138,6 +139,53 @@ TEST(SceneConversion, AFailedStageRemovesWhatTheRunCreated) {
         EXPECT_NE(run.output.find("PolyFace::AlignNormals / Interal Error 2\n"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(scratch.path() / name));
         EXPECT_FALSE(fs::exists(scratch.path() / "a.mtl"));
+    }
+}
+
+// Each allocation of a conversion to every format fails in turn: the run either ends with "Out of
+// memory" or the reader's "Not enough memory for ..." (a line, or an "Error:" line) and leaves no
+// output behind, or it had room to spare and writes exactly what a run without the failure writes;
+// nothing is left allocated either way.
+TEST(SceneConversion, EveryAllocationFailureEndsCleanly) {
+    // Two coloured objects, one nested, and a top-level one replaced: every kind of allocation.
+    TdddBuilder file;
+    file.BeginTddd().Begin("OBJ ");
+    Desc(file, "First", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}}, {{1, 2, 3}, {4, 5, 6}});
+    file.Begin("TOBJ").End();
+    Desc(file, "Parent", {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}}, {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 2, 3}},
+         {{9, 9, 9}, {9, 9, 9}, {8, 8, 8}, {9, 9, 9}});
+    Desc(file, "Child", {{5, 0, 0}, {6, 0, 0}, {5, 0, 1}}, {{0, 1, 2}});
+    file.Begin("TOBJ").End().Begin("TOBJ").End();
+    ScratchDirectory scratch;
+    WriteFile(scratch.path() / "in.iob", file.End().End().Bytes());
+    for (const char* name : {"a.glb", "a.gltf", "a.obj", "a.stl"}) {
+        SCOPED_TRACE(name);
+        const fs::path out = scratch.path() / name;
+        const long before = HeapAllocationCount();
+        const Outcome normal = Convert(scratch.path() / "in.iob", out);
+        const long allocations = HeapAllocationCount() - before;
+        ASSERT_EQ(normal.status, 0) << normal.error;
+        const std::string written = read_file(out);
+        const std::string mtl = read_file(scratch.path() / "a.mtl");
+        for (long k = 1; k <= allocations; ++k) {
+            SCOPED_TRACE(k);
+            fs::remove(out);
+            fs::remove(scratch.path() / "a.mtl");
+            const long live = HeapLiveBlocks();
+            HeapFailAt(k);
+            const Outcome run = Convert(scratch.path() / "in.iob", out);
+            HeapFailAt(0);
+            EXPECT_EQ(HeapLiveBlocks(), live);
+            if (run.status == 0) {
+                EXPECT_EQ(read_file(out), written);
+                EXPECT_EQ(read_file(scratch.path() / "a.mtl"), mtl);
+                continue;
+            }
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE((run.output + run.error).find("memory"), std::string::npos) << run.output << run.error;
+            EXPECT_FALSE(fs::exists(out));
+            EXPECT_FALSE(fs::exists(scratch.path() / "a.mtl"));
+        }
     }
 }
 
