@@ -25,7 +25,7 @@ using ObjectFactory = Object* (*)();
 class ImagineLoader : public IffFile {
 public:
     // Reads the whole file and returns its last top-level object, or null after a failure. Every
-    // object that is not part of the returned tree has been released by then.
+    // object that is not part of the returned tree, nor kept in `replaced`, has been released by then.
     Object* Load(const char* name);
 
     // Keeps the first message and destroys everything read so far; reading then stops.
