@@ -61,9 +61,9 @@ void LightWaveWriter::WriteSurfaces(PolyFace* object, std::int32_t& surfaceCount
 // A stored point (x, y, z) is written as (x, -y, z).
 void LightWaveWriter::WritePoints(PolyFace* object, std::int32_t& pointBase) {
     Printf("Writing points of '%s'\n", object->name);
+    object->firstPoint = pointBase;
     for (std::int32_t i = 0; i < object->vertices.count; ++i) {
-        PolyVertex& vertex = object->vertices[i];
-        vertex.index += pointBase;
+        const PolyVertex& vertex = object->vertices[i];
         WriteFloat(vertex.x);
         WriteFloat(-vertex.y);
         WriteFloat(vertex.z);
@@ -76,21 +76,22 @@ void LightWaveWriter::WritePoints(PolyFace* object, std::int32_t& pointBase) {
 void LightWaveWriter::WritePolygons(PolyFace* object) {
     Printf("Writing polygons of '%s'\n", object->name);
     const std::uint32_t surface = static_cast<std::uint32_t>(object->surface);
+    const std::int32_t firstPoint = object->firstPoint;
     for (std::int32_t i = 0; i < object->triangles.count; ++i) {
         const PolyTriangle& triangle = object->triangles[i];
-        if (triangle.index < 0) {
+        if (triangle.merged) {
             continue;
         }
-        if (triangle.quad != nullptr) {
-            const PolyQuad& quad = *triangle.quad;
+        if (triangle.HasQuad()) {
+            const PolyQuad quad = triangle.Quad();
             WriteWord(4);
             for (const std::int32_t corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
-                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
+                WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
             }
         } else {
             WriteWord(3);
             for (const std::int32_t corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
-                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
+                WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
             }
         }
         WriteWord(surface);

@@ -17,8 +17,6 @@ const char* const DegenerateAcrossSide[3] = {
 // first rewinds it: apex first, then the shared side in the reverse of the reacher's direction.
 const char* PolyFace::AlignNormals() {
     std::int32_t part = 0;
-    ClearVertexMarks();
-    ClearEdgeMarks();
     ClearTriangleMarks();
 
     // Every walk ends with the stack empty, so one stack serves all seeds.

@@ -15,8 +15,6 @@ const char* PolyFace::BuildTopology() {
         vertex.x = point.x;
         vertex.y = point.y;
         vertex.z = point.z;
-        vertex.index = i;
-        vertex.mark = 0;
     }
     pointList.Release();
 
@@ -26,8 +24,6 @@ const char* PolyFace::BuildTopology() {
     for (std::int32_t i = 0; i < edges.count; ++i) {
         const ObjectEdge& source = edgeList[i];
         PolyEdge& edge = edges[i];
-        edge.index = i;
-        edge.mark = 0;
         edge.faceCount = 0;
         edge.vert0 = source.point0;
         edge.vert1 = source.point1;
@@ -42,16 +38,16 @@ const char* PolyFace::BuildTopology() {
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         const ObjectFace& face = faceList[i];
         PolyTriangle& triangle = triangles[i];
-        triangle.index = i;
         triangle.mark = 0;
         triangle.part = 0;
+        triangle.merged = false;
         triangle.edge0 = face.edge0;
         triangle.edge1 = face.edge1;
         triangle.edge2 = face.edge2;
         triangle.vert0 = edges[face.edge0].vert0;
         triangle.vert1 = edges[face.edge0].vert1;
         triangle.vert2 = edges[face.edge1].vert1;
-        triangle.quad = nullptr;
+        triangle.quadApex = NoRecord;
     }
     faceList.Release();
 

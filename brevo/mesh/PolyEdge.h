@@ -1,7 +1,7 @@
 #pragma once
 // A mesh edge between two vertices, knowing the first two triangles that name it. Vertices and
-// triangles are named by their position in the PolyFace's arrays: 32-bit numbers keep the record
-// at 28 bytes where pointers took 48.
+// triangles are named by their position in the PolyFace's arrays, and so is the edge itself: 32-bit
+// numbers keep the record at 20 bytes where pointers took 48.
 
 #include "PolyVertex.h"
 
@@ -15,8 +15,6 @@ struct PolyEdge {
     // is not one of the two recorded.
     std::int32_t OtherFace(std::int32_t triangle) const;
 
-    std::int32_t index = 0;      // position in the PolyFace's edges
-    std::int32_t mark = 0;       // visited flag
     std::int32_t faceCount = 0;  // how many times a triangle named this edge
     std::int32_t vert0 = NoRecord;
     std::int32_t vert1 = NoRecord;

@@ -64,17 +64,17 @@ public:
     // "Merged %ld faces,%ld were ambigous\n" (not on failure).
     MergeOutcome MergeFace();
 
-    // The triangle's position in `triangles`, which its `index` stops telling once it is merged.
+    // The triangle's number: its position in `triangles`.
     std::int32_t PositionOf(const PolyTriangle& triangle) const {
         return static_cast<std::int32_t>(&triangle - triangles.items);
     }
 
-    void ClearVertexMarks();
-    void ClearEdgeMarks();
+    // The walks read only the triangles' marks; vertices and edges have none.
     void ClearTriangleMarks();
 
-    std::int32_t surface = 1;    // surface number written after every polygon
-    std::int32_t partCount = 0;  // connected parts found by AlignNormals
+    std::int32_t surface = 1;     // surface number written after every polygon
+    std::int32_t partCount = 0;   // connected parts found by AlignNormals
+    std::int32_t firstPoint = 0;  // the written number of vertex 0: the points written before it
     RecordArray<PolyVertex> vertices;
     RecordArray<PolyEdge> edges;
     RecordArray<PolyTriangle> triangles;

@@ -35,7 +35,6 @@ Neighbours PolyTriangle::FindNeighbours(const PolyFace& mesh) const {
     if (sides[0] == nullptr || sides[1] == nullptr || sides[2] == nullptr) {
         return neighbours;
     }
-    // By position, not by `index`, which a merged triangle no longer holds.
     const std::int32_t self = mesh.PositionOf(*this);
     for (int i = 0; i < 3; ++i) {
         const std::int32_t other = sides[i]->OtherFace(self);

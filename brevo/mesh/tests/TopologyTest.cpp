@@ -25,9 +25,9 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
     ASSERT_EQ(mesh->edges.count, 6);
     ASSERT_EQ(mesh->triangles.count, 4);
     for (std::int32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(mesh->vertices[i].index, i);
         EXPECT_EQ(mesh->vertices[i].z, tetrahedronPoints[i].z);
-        EXPECT_EQ(mesh->triangles[i].index, i);
+        EXPECT_FALSE(mesh->triangles[i].merged);
+        EXPECT_EQ(mesh->triangles[i].mark, 0);
         const PolyTriangle& t = mesh->triangles[i];
         EXPECT_EQ(t.vert0, mesh->edges[t.edge0].vert0);
         EXPECT_EQ(t.vert1, mesh->edges[t.edge0].vert1);
@@ -37,11 +37,10 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
         std::sort(corners.begin(), corners.end());
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(corners, listed);
-        EXPECT_EQ(mesh->triangles[i].quad, nullptr);
+        EXPECT_FALSE(mesh->triangles[i].HasQuad());
     }
     for (std::int32_t i = 0; i < 6; ++i) {
         const PolyEdge& edge = mesh->edges[i];
-        EXPECT_EQ(edge.index, i);
         EXPECT_EQ(edge.faceCount, 2);
         EXPECT_LT(edge.face0, edge.face1);
     }
