@@ -98,12 +98,15 @@ void IffFile::Close() {
 
 std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
     Close();
-    // Exclusive first, so that a failed conversion knows whether the file is its own to remove.
+    // Exclusive first, so that a failed conversion knows whether the file is its own to remove. A
+    // file that is there is written over and cut to length at the end, not emptied first: emptying
+    // makes the file system free its blocks at once and write the new ones out when it is closed,
+    // which costs a small conversion a sixth of its time.
     ClearSystemError();
     file = OpenFile(name, "w+xb");
     created = file != nullptr;
     if (file == nullptr && IsAlreadyThere(LastSystemError())) {
-        file = OpenFile(name, "w+b");
+        file = OpenFile(name, "r+b");
     }
     error = nullptr;
     writeError = 0;
@@ -161,7 +164,8 @@ void IffFile::Finish() {
     Pad();
     CheckWrite(SeekFile(file, -(chunkBytes + 4), 1) == 0);
     CheckWrite(::WriteLong(file, static_cast<std::uint32_t>(chunkBytes)) == 0);
-    CheckWrite(FlushFile(file) == 0);
+    // The form's header and body: whatever an older file held behind them goes.
+    CheckWrite(CutFile(file, std::int64_t{8} + chunkBytes) == 0);
     CheckWrite(CloseFile(file) == 0);
     file = nullptr;
 }

@@ -80,8 +80,9 @@ public:
     void Close();
 
     // --- Writing ---
-    // Creates (or truncates) `name` and writes the FORM header; 1 on success, 0 when it cannot be
-    // opened. `created` then tells whether the file is new.
+    // Creates `name`, or writes over the file that is there (Finish cuts it to the form's length), and
+    // writes the FORM header; 1 on success, 0 when it cannot be opened. `created` then tells whether
+    // the file is new.
     std::int32_t Create(const char* name, std::int32_t formType);
     // Opens a chunk inside the current one.
     void BeginChunk(std::int32_t id);
@@ -114,7 +115,7 @@ public:
     std::int32_t chunkId = 0;     // reading: ID of the chunk entered last; after Open, the form type
     // Writing: the system's error number of the first write, seek, flush or close that failed, or 0.
     int writeError = 0;
-    bool created = false;  // writing: Create made a new file rather than truncating one
+    bool created = false;  // writing: Create made a new file rather than writing over one
 
 private:
     void Consume(std::int64_t n) { chunkBytes = IffSaturate(chunkBytes - n); }

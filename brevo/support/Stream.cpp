@@ -1,5 +1,8 @@
 #include "Stream.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The standard streams' own buffers (4 KiB) make an object file cost hundreds of system calls. A
@@ -54,6 +57,21 @@ int CloseFile(Stream* stream) {
 }
 
 int FlushFile(Stream* stream) { return std::fflush(stream) == 0 ? 0 : -1; }
+
+int CutFile(Stream* stream, std::int64_t length) {
+    if (std::fflush(stream) != 0) {
+        return -1;
+    }
+    const int descriptor = fileno(stream);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_size <= length) {
+        return 0;
+    }
+    return ftruncate(descriptor, static_cast<off_t>(length)) == 0 ? 0 : -1;
+}
 
 int RemoveFile(const char* name) { return std::remove(name) == 0 ? 0 : -1; }
 

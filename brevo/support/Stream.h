@@ -19,6 +19,10 @@ int CloseFile(Stream* stream);
 // Writes out the buffered bytes: 0, or -1 on failure.
 int FlushFile(Stream* stream);
 
+// Writes out the buffered bytes and, when the stream is a regular file longer than `length` bytes,
+// cuts it there; other files are left as they are. 0, or -1 on failure.
+int CutFile(Stream* stream, std::int64_t length);
+
 // 0, or -1 when the file cannot be removed.
 int RemoveFile(const char* name);
 

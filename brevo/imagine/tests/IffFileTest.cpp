@@ -155,6 +155,15 @@ TEST(IffFileWrite, CreateThenFinishIsAnEmptyForm) {
     EXPECT_EQ(file.Read(), std::string("FORM\0\0\0\4LWOB", 12));
 }
 
+TEST(IffFileWrite, AFileThatIsThereKeepsOnlyTheNewForm) {
+    TemporaryFile file(std::string(1000, 'x'));
+    IffFile iff;
+    ASSERT_EQ(iff.Create(file.Path(), IffId("LWOB")), 1);
+    EXPECT_FALSE(iff.created);
+    iff.Finish();
+    EXPECT_EQ(file.Read(), std::string("FORM\0\0\0\4LWOB", 12));
+}
+
 TEST(IffFileWrite, ChunksArePaddedAndTheirSizesPatched) {
     TemporaryFile file;
     IffFile iff;
