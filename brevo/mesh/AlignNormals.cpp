@@ -29,7 +29,7 @@ const char* PolyFace::AlignNormals() {
         if (!stack.Push(&seed)) {
             return OutOfMemoryMessage;
         }
-        Printf("Aligning part %ld\r", static_cast<long>(part));
+        PrintNumbered("Aligning part ", static_cast<long>(part), "\r");
         while (!stack.IsEmpty()) {
             PolyTriangle* reacher = stack.Pop();
             reacher->mark = 1;

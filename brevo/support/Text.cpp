@@ -50,6 +50,39 @@ void Printf(const char* format, ...) {
     va_end(arguments);
 }
 
+void PrintNumbered(const char* text, long number, const char* end) {
+    char digits[24];  // the decimal digits of a long, from the last
+    int digitCount = 0;
+    // By magnitude as an unsigned number, so that the most negative long has one too.
+    unsigned long magnitude =
+        number < 0 ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+    do {
+        digits[digitCount++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    char buffer[formattedTextLength];
+    std::size_t length = 0;
+    auto append = [&](char c) {
+        if (length < sizeof buffer) {
+            buffer[length++] = c;
+        }
+    };
+    for (const char* c = text; *c != '\0'; ++c) {
+        append(*c);
+    }
+    if (number < 0) {
+        append('-');
+    }
+    while (digitCount > 0) {
+        append(digits[--digitCount]);
+    }
+    for (const char* c = end; *c != '\0'; ++c) {
+        append(*c);
+    }
+    WriteBlock(StandardOutput(), buffer, static_cast<std::int32_t>(length));
+}
+
 void PutLine(Stream* stream, const char* text) { FilePrintf(stream, "%s\n", text); }
 
 void PutLine(const char* text) { PutLine(StandardOutput(), text); }
