@@ -9,11 +9,26 @@
 
 struct PolyEdge {
     // Records one more triangle naming this edge; only the first two are kept.
-    void AttachFace(std::int32_t triangle);
+    void AttachFace(std::int32_t triangle) {
+        if (faceCount == 0) {
+            face0 = triangle;
+        } else if (faceCount == 1) {
+            face1 = triangle;
+        }
+        ++faceCount;
+    }
 
     // The other of the two recorded triangles; NoRecord for an edge used once, or when `triangle`
-    // is not one of the two recorded.
-    std::int32_t OtherFace(std::int32_t triangle) const;
+    // is not one of the two recorded. Inline: every neighbour query of the walks asks it.
+    std::int32_t OtherFace(std::int32_t triangle) const {
+        if (face0 == triangle) {
+            return face1;
+        }
+        if (face1 == triangle) {
+            return face0;
+        }
+        return NoRecord;
+    }
 
     std::int32_t faceCount = 0;  // how many times a triangle named this edge
     std::int32_t vert0 = NoRecord;
