@@ -1,5 +1,6 @@
 #include "LightWaveWriter.h"
 
+#include "IffBlock.h"
 #include "PrepareObject.h"
 #include "SystemError.h"
 #include "Text.h"
@@ -62,11 +63,12 @@ void LightWaveWriter::WriteSurfaces(PolyFace* object, std::int32_t& surfaceCount
 void LightWaveWriter::WritePoints(PolyFace* object, std::int32_t& pointBase) {
     Printf("Writing points of '%s'\n", object->name);
     object->firstPoint = pointBase;
+    IffBlock block(*this);
     for (std::int32_t i = 0; i < object->vertices.count; ++i) {
         const PolyVertex& vertex = object->vertices[i];
-        WriteFloat(vertex.x);
-        WriteFloat(-vertex.y);
-        WriteFloat(vertex.z);
+        block.WriteFloat(vertex.x);
+        block.WriteFloat(-vertex.y);
+        block.WriteFloat(vertex.z);
     }
     pointBase += object->vertices.count;
 }
@@ -77,6 +79,7 @@ void LightWaveWriter::WritePolygons(PolyFace* object) {
     Printf("Writing polygons of '%s'\n", object->name);
     const std::uint32_t surface = static_cast<std::uint32_t>(object->surface);
     const std::int32_t firstPoint = object->firstPoint;
+    IffBlock block(*this);
     for (std::int32_t i = 0; i < object->triangles.count; ++i) {
         const PolyTriangle& triangle = object->triangles[i];
         if (triangle.merged) {
@@ -84,16 +87,16 @@ void LightWaveWriter::WritePolygons(PolyFace* object) {
         }
         if (triangle.HasQuad()) {
             const PolyQuad quad = triangle.Quad();
-            WriteWord(4);
+            block.WriteWord(4);
             for (const std::int32_t corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
-                WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
+                block.WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
             }
         } else {
-            WriteWord(3);
+            block.WriteWord(3);
             for (const std::int32_t corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
-                WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
+                block.WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
             }
         }
-        WriteWord(surface);
+        block.WriteWord(surface);
     }
 }
