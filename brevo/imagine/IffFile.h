@@ -92,15 +92,15 @@ public:
     void Pad();
     void WriteByte(std::int32_t value) {
         CheckWrite(::WriteByte(file, value) >= 0);
-        Consume(-1);
+        Produce(1);
     }
     void WriteWord(std::uint32_t value) {  // low 16 bits, big-endian
         CheckWrite(::WriteWord(file, value) == 0);
-        Consume(-2);
+        Produce(2);
     }
     void WriteLong(std::uint32_t value) {  // big-endian
         CheckWrite(::WriteLong(file, value) == 0);
-        Consume(-4);
+        Produce(4);
     }
     void WriteFloat(float value);  // its IEEE 754 bits, big-endian
     void WriteBlock(const void* buffer, std::int32_t n);
@@ -119,6 +119,10 @@ public:
 
 private:
     void Consume(std::int64_t n) { chunkBytes = IffSaturate(chunkBytes - n); }
+    void Produce(std::int32_t n) {
+        Consume(-static_cast<std::int64_t>(n));
+        writePosition += n;
+    }
     // Keeps the reason of the first failure of a write, seek, flush or close (-1 or a short count).
     void CheckWrite(bool succeeded) {
         if (!succeeded && writeError == 0) {
@@ -128,6 +132,8 @@ private:
     void NoteWriteFailure();
     // Reading: bytes consumed since the start of the file, those read past its end included.
     std::int64_t readPosition = 0;
+    // Writing: bytes written since the start of the file, where each chunk's size field is found.
+    std::int64_t writePosition = 0;
     // The header's size rounded up to even, as an unsigned 32-bit number.
     std::int64_t ReadChunkSize();
 };

@@ -58,6 +58,17 @@ int CloseFile(Stream* stream) {
 
 int FlushFile(Stream* stream) { return std::fflush(stream) == 0 ? 0 : -1; }
 
+int PatchLong(Stream* stream, std::int64_t offset, std::uint32_t value) {
+    if (std::fflush(stream) != 0) {
+        return -1;
+    }
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                                    static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    return pwrite(fileno(stream), bytes, sizeof bytes, static_cast<off_t>(offset)) == static_cast<ssize_t>(sizeof bytes)
+               ? 0
+               : -1;
+}
+
 int CutFile(Stream* stream, std::int64_t length) {
     if (std::fflush(stream) != 0) {
         return -1;

@@ -19,6 +19,11 @@ int CloseFile(Stream* stream);
 // Writes out the buffered bytes: 0, or -1 on failure.
 int FlushFile(Stream* stream);
 
+// Writes out the buffered bytes, then `value` big-endian into the 4 bytes at `offset` from the
+// start, without moving the stream: a size field patched where a seek back and forth would cost a
+// flush, two moves and a read of the buffer again. 0, or -1 on failure.
+int PatchLong(Stream* stream, std::int64_t offset, std::uint32_t value);
+
 // Writes out the buffered bytes and, when the stream is a regular file longer than `length` bytes,
 // cuts it there; other files are left as they are. 0, or -1 on failure.
 int CutFile(Stream* stream, std::int64_t length);
