@@ -16,16 +16,16 @@ public:
     ~IffBlock() { Flush(); }
 
     void WriteWord(std::uint32_t value) {  // low 16 bits
-        MakeRoom(2);
-        Put(value >> 8);
-        Put(value);
+        unsigned char* at = Take(2);
+        at[0] = Byte(value >> 8);
+        at[1] = Byte(value);
     }
     void WriteLong(std::uint32_t value) {
-        MakeRoom(4);
-        Put(value >> 24);
-        Put(value >> 16);
-        Put(value >> 8);
-        Put(value);
+        unsigned char* at = Take(4);
+        at[0] = Byte(value >> 24);
+        at[1] = Byte(value >> 16);
+        at[2] = Byte(value >> 8);
+        at[3] = Byte(value);
     }
     void WriteFloat(float value) { WriteLong(SingleBits(value)); }  // its IEEE 754 bits
 
@@ -38,12 +38,17 @@ public:
     }
 
 private:
-    void MakeRoom(std::int32_t n) {
+    // The next n bytes of the block, handing the block to the file first if they do not fit. The
+    // bytes are stored through the pointer taken once, so that the compiler may join them.
+    unsigned char* Take(std::int32_t n) {
         if (used + n > blockBytes) {
             Flush();
         }
+        unsigned char* at = bytes + used;
+        used += n;
+        return at;
     }
-    void Put(std::uint32_t value) { bytes[used++] = static_cast<unsigned char>(value & 0xFFu); }
+    static unsigned char Byte(std::uint32_t value) { return static_cast<unsigned char>(value & 0xFFu); }
 
     static constexpr std::int32_t blockBytes = 4096;
     IffFile& file;

@@ -1,7 +1,9 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -51,34 +53,28 @@ void Printf(const char* format, ...) {
 }
 
 void PrintNumbered(const char* text, long number, const char* end) {
-    char digits[24];  // the decimal digits of a long, from the last
-    int digitCount = 0;
+    // The number's characters, written from the back: a sign and up to 20 digits.
+    char numberText[24];
+    char* first = numberText + sizeof numberText;
     // By magnitude as an unsigned number, so that the most negative long has one too.
     unsigned long magnitude =
         number < 0 ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
     do {
-        digits[digitCount++] = static_cast<char>('0' + magnitude % 10);
+        *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
+    if (number < 0) {
+        *--first = '-';
+    }
 
     char buffer[formattedTextLength];
     std::size_t length = 0;
-    auto append = [&](char c) {
-        if (length < sizeof buffer) {
-            buffer[length++] = c;
-        }
-    };
-    for (const char* c = text; *c != '\0'; ++c) {
-        append(*c);
-    }
-    if (number < 0) {
-        append('-');
-    }
-    while (digitCount > 0) {
-        append(digits[--digitCount]);
-    }
-    for (const char* c = end; *c != '\0'; ++c) {
-        append(*c);
+    for (const auto& [part, size] : {std::pair<const char*, std::size_t>{text, std::strlen(text)},
+                                     {first, static_cast<std::size_t>(numberText + sizeof numberText - first)},
+                                     {end, std::strlen(end)}}) {
+        const std::size_t kept = std::min(size, sizeof buffer - length);
+        std::memcpy(buffer + length, part, kept);
+        length += kept;
     }
     WriteBlock(StandardOutput(), buffer, static_cast<std::int32_t>(length));
 }
