@@ -32,17 +32,17 @@ void ChainEdges(ObjectFace& face, const RecordArray<ObjectEdge>& edges, std::int
         std::int32_t first, second, third;
     };
     Order order;
-    if (edgeA.point1 == edgeB.point0) {
+    if (edgeA.vert1 == edgeB.vert0) {
         order = {a, b, c};
-    } else if (edgeA.point1 == edgeC.point0) {
+    } else if (edgeA.vert1 == edgeC.vert0) {
         order = {a, c, b};
-    } else if (edgeB.point1 == edgeA.point0) {
+    } else if (edgeB.vert1 == edgeA.vert0) {
         order = {b, a, c};
-    } else if (edgeB.point1 == edgeC.point0) {
+    } else if (edgeB.vert1 == edgeC.vert0) {
         order = {b, c, a};
-    } else if (edgeC.point1 == edgeA.point0) {
+    } else if (edgeC.vert1 == edgeA.vert0) {
         order = {c, a, b};
-    } else if (edgeC.point1 == edgeB.point0) {
+    } else if (edgeC.vert1 == edgeB.vert0) {
         order = {c, b, a};
     } else {
         order = {b, a, c};
@@ -162,13 +162,13 @@ void ImagineLoader::ReadDescChunk(std::int32_t id, Object& object) {
             ReadFaces(object);
             break;
         case clstId:
-            ReadColours(object, &ObjectFace::colour);
+            ReadColours(object, object.colours);
             break;
         case rlstId:
-            ReadColours(object, &ObjectFace::reflect);
+            ReadColours(object, object.reflects);
             break;
         case tlstId:
-            ReadColours(object, &ObjectFace::transmit);
+            ReadColours(object, object.transmits);
             break;
         default:
             break;  // unknown chunks are skipped whole
@@ -224,8 +224,8 @@ void ImagineLoader::ReadEdges(Object& object) {
     }
     for (std::int32_t i = 0; i < n; ++i) {
         ObjectEdge& edge = object.edgeList[i];
-        edge.point0 = ReadWord();
-        edge.point1 = ReadWord();
+        edge.vert0 = ReadWord();
+        edge.vert1 = ReadWord();
     }
 }
 
@@ -234,6 +234,10 @@ void ImagineLoader::ReadFaces(Object& object) {
     if (n == 0) {
         return;
     }
+    // The colour lists were the old faces'.
+    object.colours.Release();
+    object.reflects.Release();
+    object.transmits.Release();
     if (!object.faceList.Allocate(n)) {
         Fail("Not enough memory for faces");
         return;
@@ -251,16 +255,20 @@ void ImagineLoader::ReadFaces(Object& object) {
     }
 }
 
-void ImagineLoader::ReadColours(Object& object, std::uint32_t ObjectFace::*field) {
+void ImagineLoader::ReadColours(Object& object, RecordArray<std::uint32_t>& list) {
     const std::int32_t n = ReadWord();
     if (n != object.faceList.count) {
+        return;
+    }
+    if (!list.Allocate(n)) {
+        Fail("Not enough memory for faces");
         return;
     }
     for (std::int32_t i = 0; i < n; ++i) {
         const std::uint32_t red = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
         const std::uint32_t green = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
         const std::uint32_t blue = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
-        object.faceList[i].*field = (red << 16) | (green << 8) | blue;
+        list[i] = (red << 16) | (green << 8) | blue;
     }
 }
 
@@ -279,7 +287,7 @@ void ImagineLoader::CheckIndices(const Object& object) {
     const std::int32_t pointCount = object.pointList.count;
     for (std::int32_t i = 0; i < object.edgeList.count; ++i) {
         const ObjectEdge& edge = object.edgeList[i];
-        for (const std::int32_t point : {edge.point0, edge.point1}) {
+        for (const std::int32_t point : {edge.vert0, edge.vert1}) {
             if (point >= pointCount) {
                 FailIndex("Edge %ld names point %ld, but the object has %ld points", i, point, pointCount);
                 return;

@@ -30,9 +30,9 @@ struct PolyEdge {
         return NoRecord;
     }
 
-    std::int32_t faceCount = 0;  // how many times a triangle named this edge
-    std::int32_t vert0 = NoRecord;
+    std::int32_t vert0 = NoRecord;  // the reader's first and second point
     std::int32_t vert1 = NoRecord;
     std::int32_t face0 = NoRecord;  // first triangle attached
     std::int32_t face1 = NoRecord;  // second triangle attached
+    std::int32_t faceCount = 0;     // how many times a triangle named this edge
 };

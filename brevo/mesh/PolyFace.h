@@ -35,9 +35,10 @@ public:
     // The object's dump, then every vertex position.
     void Dump(std::int32_t level) const override;
 
-    // Copies the reader's points, edges and faces into the mesh records and releases them.
-    // None on success, else OutOfMemoryMessage.
-    const char* BuildTopology();
+    // Takes the reader's points, edges and faces over as the mesh records (the lists are left
+    // empty) and links them: each edge learns the first two triangles that name it. Allocates
+    // nothing, so it cannot fail.
+    void BuildTopology();
 
     // Decided by the first edge not used by exactly two triangles.
     ClosureKind ClassifyClosure() const;

@@ -52,12 +52,12 @@ struct PolyTriangle {
         return {Vertex((quadSide + 2) % 3), Vertex(quadSide), quadApex, Vertex((quadSide + 1) % 3)};
     }
 
+    std::int32_t edge0 = NoRecord;  // the edges in the reader's chain order; never reordered
+    std::int32_t edge1 = NoRecord;
+    std::int32_t edge2 = NoRecord;
     std::int32_t vert0 = NoRecord;
     std::int32_t vert1 = NoRecord;
     std::int32_t vert2 = NoRecord;
-    std::int32_t edge0 = NoRecord;  // the edges in the order the face gave them; never reordered
-    std::int32_t edge1 = NoRecord;
-    std::int32_t edge2 = NoRecord;
     Vector normal{0.0f, 0.0f, 0.0f};   // meaningful once ComputeNormals has run
     std::int32_t part = 0;             // connected part number
     std::int32_t quadApex = NoRecord;  // the absorbed neighbour's apex; NoRecord without a quad

@@ -114,8 +114,8 @@ TEST_F(ImagineLoaderTest, ReadsATetrahedronIntoTheInternalFrame) {
     EXPECT_EQ(object.pointList[3].y, -2.0f);
     EXPECT_EQ(object.pointList[3].z, -0.25f);
     ASSERT_EQ(object.edgeList.count, 6);
-    EXPECT_EQ(object.edgeList[4].point0, 1);
-    EXPECT_EQ(object.edgeList[4].point1, 3);
+    EXPECT_EQ(object.edgeList[4].vert0, 1);
+    EXPECT_EQ(object.edgeList[4].vert1, 3);
     ASSERT_EQ(object.faceList.count, 2);
     // Face 1 reads edges 0 (0,1), 4 (1,3), 3 (0,3): 0 ends where 4 starts.
     EXPECT_EQ(object.faceList[1].edge0, 0);
@@ -273,7 +273,7 @@ TEST_F(ImagineLoaderTest, ListsAreReplacedOnlyByNonEmptyChunks) {
     ASSERT_NE(loaded.root, nullptr) << loaded.error;
     EXPECT_EQ(loaded.root->pointList.count, 2);
     ASSERT_EQ(loaded.root->edgeList.count, 1);
-    EXPECT_EQ(loaded.root->edgeList[0].point0, 1);
+    EXPECT_EQ(loaded.root->edgeList[0].vert0, 1);
 }
 
 TEST_F(ImagineLoaderTest, ColourListsMatchingTheFaceCount) {
@@ -289,12 +289,12 @@ TEST_F(ImagineLoaderTest, ColourListsMatchingTheFaceCount) {
     }));
     ASSERT_NE(loaded.root, nullptr) << loaded.error;
     const Object& object = *loaded.root;
-    EXPECT_EQ(object.faceList[0].colour, 0x123456u);
-    EXPECT_EQ(object.faceList[1].colour, 0xFF0001u);
-    EXPECT_EQ(object.faceList[0].reflect, 0x0A0B0Cu);
-    EXPECT_EQ(object.faceList[1].reflect, 0u);
-    EXPECT_EQ(object.faceList[0].transmit, 0x80u);
-    EXPECT_EQ(object.faceList[1].transmit, 0x800000u);
+    EXPECT_EQ(object.colours[0], 0x123456u);
+    EXPECT_EQ(object.colours[1], 0xFF0001u);
+    EXPECT_EQ(object.reflects[0], 0x0A0B0Cu);
+    EXPECT_EQ(object.reflects[1], 0u);
+    EXPECT_EQ(object.transmits[0], 0x80u);
+    EXPECT_EQ(object.transmits[1], 0x800000u);
 }
 
 TEST_F(ImagineLoaderTest, BadFiles) {

@@ -14,7 +14,7 @@ const std::vector<Corners> tetrahedron = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0
 
 TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
     auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
 
     EXPECT_EQ(mesh->pointList.count, 0);
     EXPECT_EQ(mesh->edgeList.count, 0);
@@ -49,7 +49,7 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
 TEST(BuildTopology, TakesCornersFromTheChainedEdgesWhateverTheirStoredDirection) {
     // Edges (0,1), (2,1), (2,0): the loader chains them as (2,0), (0,1), (2,1).
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {2, 1}, {2, 0}}, {{2, 0, 1}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(WindingOf(mesh->triangles[0]), (Corners{2, 0, 1}));
     EXPECT_EQ(mesh->triangles[0].edge0, 2);
     EXPECT_EQ(mesh->triangles[0].edge2, 1);
@@ -57,31 +57,30 @@ TEST(BuildTopology, TakesCornersFromTheChainedEdgesWhateverTheirStoredDirection)
 
 TEST(BuildTopology, EmptyObjectSucceedsWithEmptyLists) {
     PolyFace mesh;
-    EXPECT_EQ(mesh.BuildTopology(), nullptr);
+    mesh.BuildTopology();
     EXPECT_EQ(mesh.vertices.count + mesh.edges.count + mesh.triangles.count, 0);
 }
 
-TEST(BuildTopology, ReportsOutOfMemoryForEachListAndLeaksNothing) {
-    // Allocations: the vertex block, the edge block, the triangle block.
-    for (long failing : {1L, 2L, 3L}) {
-        SCOPED_TRACE(failing);
-        const long live = HeapLiveBlocks();
-        {
-            auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
-            HeapFailAt(failing);
-            EXPECT_STREQ(mesh->BuildTopology(), "Out of memory");
-            HeapFailAt(0);
-            EXPECT_EQ(mesh->triangles.count, 0);
-        }
-        EXPECT_EQ(HeapLiveBlocks(), live);
-    }
+TEST(BuildTopology, TakesTheReaderListsOverWhereTheyLieAndAllocatesNothing) {
+    auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
+    ASSERT_TRUE(mesh->colours.Allocate(4));
+    const void* blocks[3] = {mesh->pointList.items, mesh->edgeList.items, mesh->faceList.items};
+    const long allocations = HeapAllocationCount();
+    const long live = HeapLiveBlocks();
+    mesh->BuildTopology();
+    EXPECT_EQ(HeapAllocationCount(), allocations);
+    EXPECT_EQ(HeapLiveBlocks(), live - 1);  // the colours went, no stage reads them
+    EXPECT_EQ(mesh->vertices.items, blocks[0]);
+    EXPECT_EQ(mesh->edges.items, blocks[1]);
+    EXPECT_EQ(mesh->triangles.items, blocks[2]);
+    EXPECT_EQ(mesh->colours.count, 0);
 }
 
 TEST(BuildTopology, KeepsCoincidentPointsAndDuplicateEdgesApart) {
     // Two triangles over the same place, their common side stored as two edge records.
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}, {0, 3}, {3, 1}},
                         {{0, 1, 2}, {3, 4, 5}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(mesh->edges[0].faceCount, 1);
     EXPECT_EQ(mesh->edges[3].faceCount, 1);
     EXPECT_EQ(mesh->triangles[0].FindNeighbours(*mesh), (Neighbours{nullptr, nullptr, nullptr}));
@@ -116,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassifyClosure, AnEdgeNoFaceNamesMakesTheObjectOpen) {
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}}, {{0, 1}}, {});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(mesh->ClassifyClosure(), ClosureKind::OpenSurface);
 }
 
@@ -150,7 +149,7 @@ TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
     // Triangle 1's third edge joins 3 and 4, so its side (3, 0) has no edge of its own.
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 5, 5}},
                         {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}}, {{0, 1, 2}, {0, 3, 4}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(mesh->triangles[1].FindNeighbours(*mesh), (Neighbours{nullptr, nullptr, nullptr}));
     EXPECT_EQ(mesh->triangles[0].FindNeighbours(*mesh), (Neighbours{&mesh->triangles[1], nullptr, nullptr}));
     EXPECT_EQ(mesh->triangles[1].FindEdge(*mesh, 3, 0), nullptr);
@@ -158,7 +157,7 @@ TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
 
 TEST(ComputeNormals, UnitNormalsAndZeroForDegenerateTriangles) {
     auto mesh = RawMesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}, {{0, 1, 2}, {0, 3, 0}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     mesh->ComputeNormals();
     const Vector up = mesh->triangles[0].normal;
     EXPECT_EQ(up.x, 0.0f);
