@@ -12,7 +12,7 @@ namespace {
 const std::vector<Vector> tetrahedronPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const std::vector<Corners> tetrahedron = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
 
-TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
+TEST(BuildTopology, TurnsTheReaderListsIntoLinkedRecordsAndEmptiesThem) {
     auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
     mesh->BuildTopology();
 
