@@ -297,6 +297,19 @@ TEST_F(ImagineLoaderTest, ColourListsMatchingTheFaceCount) {
     EXPECT_EQ(object.transmits[1], 0x800000u);
 }
 
+TEST_F(ImagineLoaderTest, ANewFaceListDropsTheColoursOfTheOldOne) {
+    Loaded loaded = LoadBytes(OneObject([](TdddBuilder& b) {
+        b.Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        b.Edges({{0, 1}, {1, 2}, {2, 0}});
+        b.Faces({{0, 1, 2}, {2, 0, 1}});
+        b.Colours("CLST", {{1, 2, 3}, {4, 5, 6}});
+        b.Faces({{0, 1, 2}, {1, 2, 0}});
+    }));
+    ASSERT_NE(loaded.root, nullptr) << loaded.error;
+    EXPECT_EQ(loaded.root->faceList.count, 2);
+    EXPECT_EQ(loaded.root->colours.count, 0);
+}
+
 TEST_F(ImagineLoaderTest, BadFiles) {
     TdddBuilder lwob;
     lwob.BeginForm("LWOB");
