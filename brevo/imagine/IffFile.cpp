@@ -92,7 +92,7 @@ std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
     return ::ReadBlock(file, buffer, n);
 }
 
-float IffFile::ReadFract() { return AsSingle(static_cast<double>(ReadLong()) * 1.52587890625e-05); }
+float IffFile::ReadFract() { return FractValue(ReadLong()); }
 
 void IffFile::Close() {
     if (file != nullptr) {

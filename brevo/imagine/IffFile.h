@@ -9,6 +9,7 @@
 //           chunkBytes. A chunk's size field is its length after padding, always even.
 
 #include "Heap.h"
+#include "Single.h"
 #include "Stack.h"
 #include "Stream.h"
 
@@ -76,6 +77,8 @@ public:
     }
     std::int32_t ReadBlock(void* buffer, std::int32_t n);  // bytes actually read; n is consumed
     float ReadFract();                                     // signed 16.16 fixed point, rounded to float
+    // The value of a FRACT's 32 bits: times 2^-16 in double precision, rounded to float.
+    static float FractValue(std::int32_t raw) { return AsSingle(static_cast<double>(raw) * 1.52587890625e-05); }
     // Closes the file if it is open.
     void Close();
 

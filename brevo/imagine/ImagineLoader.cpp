@@ -1,11 +1,15 @@
 #include "ImagineLoader.h"
 
 #include "Axis.h"
+#include "IffBlockReader.h"
 #include "Text.h"
 
 #include <initializer_list>
 
 namespace {
+
+// A file vector (x, y, z) as stored: turned about the x axis to (x, -z, y).
+Vector InternalFrame(float x, float y, float z) { return Vector{x, -z, y}; }
 
 constexpr std::int32_t tdddId = IffId("TDDD");
 constexpr std::int32_t objId = IffId("OBJ ");
@@ -179,7 +183,7 @@ Vector ImagineLoader::ReadVector() {
     const float x = ReadFract();
     const float y = ReadFract();
     const float z = ReadFract();
-    return Vector{x, -z, y};
+    return InternalFrame(x, y, z);
 }
 
 void ImagineLoader::ReadName(Object& object) {
@@ -208,8 +212,12 @@ void ImagineLoader::ReadPoints(Object& object) {
         Fail("Not enough memory for points");
         return;
     }
+    IffBlockReader fields(*this, std::int64_t{12} * n);
     for (std::int32_t i = 0; i < n; ++i) {
-        object.pointList[i] = ReadVector();
+        const float x = fields.ReadFract();
+        const float y = fields.ReadFract();
+        const float z = fields.ReadFract();
+        object.pointList[i] = InternalFrame(x, y, z);
     }
 }
 
@@ -222,10 +230,11 @@ void ImagineLoader::ReadEdges(Object& object) {
         Fail("Not enough memory for edges");
         return;
     }
+    IffBlockReader fields(*this, std::int64_t{4} * n);
     for (std::int32_t i = 0; i < n; ++i) {
         ObjectEdge& edge = object.edgeList[i];
-        edge.vert0 = ReadWord();
-        edge.vert1 = ReadWord();
+        edge.vert0 = static_cast<std::int32_t>(fields.ReadWord());
+        edge.vert1 = static_cast<std::int32_t>(fields.ReadWord());
     }
 }
 
@@ -243,8 +252,13 @@ void ImagineLoader::ReadFaces(Object& object) {
         return;
     }
     const std::int32_t edgeCount = object.edgeList.count;
+    // A face that names a missing edge ends the reading; the fields taken ahead of it are then
+    // counted as read, which leaves the chunk's end where it was.
+    IffBlockReader fields(*this, std::int64_t{6} * n);
     for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t edges[3] = {ReadWord(), ReadWord(), ReadWord()};
+        const std::int32_t edges[3] = {static_cast<std::int32_t>(fields.ReadWord()),
+                                       static_cast<std::int32_t>(fields.ReadWord()),
+                                       static_cast<std::int32_t>(fields.ReadWord())};
         for (const std::int32_t edge : edges) {
             if (edge >= edgeCount) {
                 FailIndex("Face %ld names edge %ld, but the object has %ld edges", i, edge, edgeCount);
