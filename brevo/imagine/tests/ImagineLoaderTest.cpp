@@ -506,6 +506,13 @@ TEST_F(ImagineLoaderTest, EveryFailedAllocationIsReportedAndReleased) {
     b.Begin("OBJ ");
     b.TetrahedronDesc("first");
     b.Begin("TOBJ").End();
+    b.Begin("DESC");  // a colour list is an allocation of its own
+    b.Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    b.Edges({{0, 1}, {1, 2}, {2, 0}});
+    b.Faces({{0, 1, 2}});
+    b.Colours("CLST", {{1, 2, 3}});
+    b.End();
+    b.Begin("TOBJ").End();
     b.TetrahedronDesc("second");
     b.TetrahedronDesc("child");
     b.Begin("TOBJ").End();
