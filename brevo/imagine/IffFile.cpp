@@ -103,16 +103,7 @@ void IffFile::Close() {
 
 std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
     Close();
-    // Exclusive first, so that a failed conversion knows whether the file is its own to remove. A
-    // file that is there is written over and cut to length at the end, not emptied first: emptying
-    // makes the file system free its blocks at once and write the new ones out when it is closed,
-    // which costs a small conversion a sixth of its time.
-    ClearSystemError();
-    file = OpenFile(name, "w+xb");
-    created = file != nullptr;
-    if (file == nullptr && IsAlreadyThere(LastSystemError())) {
-        file = OpenFile(name, "r+b");
-    }
+    file = CreateFile(name, created);
     error = nullptr;
     writeError = 0;
     level = 0;

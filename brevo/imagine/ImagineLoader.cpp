@@ -66,6 +66,9 @@ void ImagineLoader::Fail(const char* message) {
     error = message;
     delete root;
     root = nullptr;
+    while (replaced != nullptr && !replaced->IsEmpty()) {
+        delete replaced->First();
+    }
 }
 
 Object* ImagineLoader::Load(const char* name) {
@@ -96,8 +99,12 @@ void ImagineLoader::ReadObj(Object* parent) {
             Object* object = ReadDesc(parent);
             if (error == nullptr) {
                 if (parent == nullptr) {
-                    // Only the last top-level object is kept; an earlier one goes now.
-                    delete root;
+                    // Only the last top-level object is root; an earlier one goes now unless kept.
+                    if (replaced != nullptr && root != nullptr) {
+                        replaced->Append(root);
+                    } else {
+                        delete root;
+                    }
                     root = object;
                 }
                 if (!parents.Push(parent)) {

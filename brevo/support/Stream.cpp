@@ -1,5 +1,7 @@
 #include "Stream.h"
 
+#include "SystemError.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,20 @@ Stream* OpenFile(const char* name, const char* mode) {
     Stream* stream = std::fopen(name, mode);
     if (stream != nullptr) {
         GiveLargeBuffer(stream);
+    }
+    return stream;
+}
+
+Stream* CreateFile(const char* name, bool& created) {
+    // Exclusive first: only a failure to create tells that the file was there before. A file that
+    // is there is written over and cut to length at the end, not emptied first: emptying makes the
+    // file system free its blocks at once and write the new ones out when it is closed, which
+    // costs a small conversion a sixth of its time.
+    ClearSystemError();
+    Stream* stream = OpenFile(name, "w+xb");
+    created = stream != nullptr;
+    if (stream == nullptr && IsAlreadyThere(LastSystemError())) {
+        stream = OpenFile(name, "r+b");
     }
     return stream;
 }
