@@ -20,6 +20,10 @@ extern char** environ;
 
 namespace {
 
+// The smallest objects would otherwise run hundreds of thousands of times: a few hundred runs give
+// a steady median and least.
+constexpr benchmark::IterationCount maximumRuns = 300;
+
 // What one whole-process run cost: wall time and page faults of the child.
 struct ProcessRun {
     double seconds;
@@ -155,7 +159,7 @@ void RegisterProcessBenchmarks(const std::vector<ShapeCase>& cases, const std::s
         benchmark::RegisterBenchmark(("process/" + subject.name + "/side_by_side").c_str(), TimeSideBySide, &subject,
                                      assimp)
             ->UseManualTime()
-            ->Iterations(RunsFor(subject.faces, faceBudget))
+            ->Iterations(std::min<benchmark::IterationCount>(RunsFor(subject.faces, faceBudget), maximumRuns))
             ->ComputeStatistics("min", Least)
             ->Unit(benchmark::kMillisecond);
     }
