@@ -1,12 +1,14 @@
 // PROBE.EXE: a small MS-DOS program on the platform layer that the DOSBox tests use to check the
 // layer itself and the state a program leaves behind.
 //   PROBE ARGS ...   prints each argument in brackets, exit status the argument count
-//   PROBE STATE      prints vectors 09h, 0Bh, 0Ch and 1Ch and the interrupt mask
+//   PROBE STATE      prints vectors 09h, 0Bh, 0Ch and 1Ch, the interrupt mask and the settings
+//                    registers of the UARTs at 3F8h and 2F8h (IER, LCR, MCR, divisor latch)
 //   PROBE KEYS text  puts the characters into the BIOS keyboard buffer, as if typed
 //   PROBE SCREEN     draws with the console layer and reports what the video memory then holds
 //   PROBE COUNT n    prints how many cells of the screen hold the character with code n
 //   PROBE SERIAL     on COM2 at 115200 bit/s, driven by interrupts: sends "HELLO" and prints the
-//                    reply line, exit status 0 when one came within two seconds
+//                    reply line, exit status 0 when one came within two seconds; the UART's
+//                    settings are put back
 #include <stdint.h>
 
 #include "qel/hardware/pic8259_registers.h"
@@ -74,6 +76,56 @@ int show_arguments(int argc, char* argv[]) {
   return argc - 2;
 }
 
+// The registers of a UART that hold settings; none of them changes when read.
+struct UartSettings {
+  uint8_t interrupt_enable;
+  uint8_t line_control;
+  uint8_t modem_control;
+  uint16_t divisor;
+};
+
+// With DLAB set, offsets 0 and 1 are the divisor latch: no interrupt may use them meanwhile.
+UartSettings read_uart_settings(uint16_t base) {
+  UartSettings settings;
+  const uint16_t flags = flags_save();
+  interrupts_disable();
+  settings.interrupt_enable = port_in(base + UART_IER);
+  settings.line_control = port_in(base + UART_LCR);
+  settings.modem_control = port_in(base + UART_MCR);
+  port_out(base + UART_LCR, settings.line_control | LCR_DLAB);
+  settings.divisor = static_cast<uint16_t>(port_in(base + UART_DLM) << 8 | port_in(base + UART_DLL));
+  port_out(base + UART_LCR, settings.line_control);
+  flags_restore(flags);
+  return settings;
+}
+
+void write_uart_settings(uint16_t base, const UartSettings& settings) {
+  const uint16_t flags = flags_save();
+  interrupts_disable();
+  port_out(base + UART_LCR, LCR_DLAB);
+  port_out(base + UART_DLL, static_cast<uint8_t>(settings.divisor));
+  port_out(base + UART_DLM, static_cast<uint8_t>(settings.divisor >> 8));
+  port_out(base + UART_LCR, settings.line_control);
+  port_out(base + UART_MCR, settings.modem_control);
+  port_out(base + UART_IER, settings.interrupt_enable);
+  flags_restore(flags);
+}
+
+// "COM1=IER:03 LCR:03 MCR:0B DL:0001"
+void print_uart(const char* name, uint16_t base) {
+  const UartSettings settings = read_uart_settings(base);
+  print(name);
+  print("IER:");
+  print_hex(settings.interrupt_enable, 2);
+  print(" LCR:");
+  print_hex(settings.line_control, 2);
+  print(" MCR:");
+  print_hex(settings.modem_control, 2);
+  print(" DL:");
+  print_hex(settings.divisor, 4);
+  print("\r\n");
+}
+
 int show_state() {
   print_vector("INT09=", keyboard_vector);
   print_vector("INT0B=", uart_vector);
@@ -82,6 +134,8 @@ int show_state() {
   print("MASK=");
   print_hex(port_in(PIC_IMR), 2);
   print("\r\n");
+  print_uart("COM1=", 0x3F8);
+  print_uart("COM2=", uart_base);
   return 0;
 }
 
@@ -180,6 +234,7 @@ void send(const char* text) {
 bool reply_complete() { return received_count > 0 && received[received_count - 1] == '\n'; }
 
 int talk_over_serial() {
+  const UartSettings previous_settings = read_uart_settings(uart_base);
   interrupts_disable();
   const FarPointer previous_uart = vector_get(uart_vector);
   previous_timer = vector_get(timer_vector);
@@ -203,6 +258,7 @@ int talk_over_serial() {
   interrupts_disable();
   port_out(uart_base + UART_IER, 0);
   port_out(PIC_IMR, port_in(PIC_IMR) | uart_irq_bit);
+  write_uart_settings(uart_base, previous_settings);
   vector_set(uart_vector, previous_uart);
   vector_set(timer_vector, previous_timer);
   interrupts_enable();

@@ -75,9 +75,10 @@ TEST(SetupScript, EachPurposeInstallsWhatItNeeds) {
     std::vector<std::string> not_wanted;
   };
   const Case cases[] = {
-      {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "libbenchmark-dev"}},
+      {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "qemu-system-x86", "libbenchmark-dev"}},
       {"test",
-       {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db"},
+       {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "qemu-system-x86", "bochs",
+        "bochs-sdl", "nasm", "libbenchmark-dev", "man-db"},
        {"valgrind"}},
       {"bench", {"cmake", "libbenchmark-dev", "assimp-utils", "valgrind", "time"}, {}},
   };
