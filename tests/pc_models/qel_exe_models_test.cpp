@@ -161,7 +161,9 @@ TEST_P(QelExeOnModel, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt)
   const std::string report = run.report();
   const std::vector<size_t> stages = stage_offsets(report);
   ASSERT_EQ(stages.size(), 2u) << report;
-  EXPECT_EQ(json_number(report, "xoff_sent", stages[1]), 1);
+  // QEMU does not pace its line (it moves each byte on at once), so qel outruns the flash and the
+  // modem's ordinary XOFF and XON come before the one it holds.
+  EXPECT_GE(json_number(report, "xoff_sent", stages[1]), 1);
   EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[1]), 0) << report;
   EXPECT_GE(json_number(report, "bytes", stages[1]), 30000);
   expect_rates_kept(run, 2);
