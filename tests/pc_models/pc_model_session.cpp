@@ -21,7 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a model may take to switch itself off after the DOS said its last word.
+// How long QEMU may take to switch itself off after the DOS said its last word; Bochs, which has
+// no port for it, is ended at once.
 const auto power_off_grace = std::chrono::seconds(3);
 
 std::string program_in_path(const std::string& name) {
@@ -52,8 +53,11 @@ std::string bochs_configuration(const std::string& disk, const std::string& log,
      // The serial port's notes of every byte and rate change are debug messages.
      << "debug: action=ignore" << (com1.empty() ? "" : ", serial=report") << "\n"
      << "port_e9_hack: enabled=1\n"
-     // Virtual time kept to real time, so that the BIOS tick and the line run as on a PC.
-     << "clock: sync=realtime, time0=local\n"
+     // Bochs's devices count time in instructions: at an instruction rate it always reaches, held
+     // back to real time, the BIOS tick and the line run as on a PC (with sync=realtime only the
+     // timer would, and the line would run as fast as Bochs can go).
+     << "cpu: ips=20000000\n"
+     << "clock: sync=slowdown, time0=local\n"
      << "mouse: enabled=0\nspeaker: enabled=0\n"
      << "sound: waveoutdrv=dummy, waveindrv=dummy, midioutdrv=dummy\n"
      << "com1: enabled=1, " << (com1.empty() ? "mode=null" : com1) << "\n"
@@ -136,7 +140,9 @@ bool PcModelSession::start(const std::string& disk_path, const std::string& debu
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // its own group, ended as one
+  // A session of its own, ended as one group, and without the test's terminal: Bochs's SDL display
+  // takes a terminal it finds into its own keyboard mode and, when ended, does not give it back.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -177,7 +183,8 @@ bool PcModelSession::run(int timeout_seconds) {
     if (ended) break;
     const auto now = Clock::now();
     if (last_word && said_last_word == Clock::time_point{}) said_last_word = now;
-    if (now >= deadline || (last_word && now >= said_last_word + power_off_grace)) {
+    const auto grace = model_ == PcModel::qemu ? power_off_grace : Clock::duration::zero();
+    if (now >= deadline || (last_word && now >= said_last_word + grace)) {
       kill(-pid_, SIGKILL);
       waitpid(pid_, &wait_status, 0);
       report_ = parse_dos_report(read_file(debug_path));
@@ -204,19 +211,21 @@ bool PcModelSession::run(int timeout_seconds) {
 }
 
 std::vector<SerialEvent> bochs_serial_events(const std::string& log, uint32_t initial_rate) {
-  // "...d[SER   ] com1: write: 'X'" with X the raw byte, "...: read: 'X'", "...: baud rate set to N".
+  // In socket mode: "...d[SER   ] com1: write byte [0x1b]", "...: read byte [0x06]" and
+  // "...: baud rate set to 19200".
   std::vector<SerialEvent> events;
   uint32_t rate = initial_rate;
-  const std::string write_note = "com1: write: '";
-  const std::string read_note = "com1: read: '";
+  const std::string write_note = "com1: write byte [0x";
+  const std::string read_note = "com1: read byte [0x";
   const std::string rate_note = "com1: baud rate set to ";
   for (size_t at = log.find("com1: "); at != std::string::npos; at = log.find("com1: ", at + 1)) {
+    const char* text = log.c_str() + at;
     if (log.compare(at, rate_note.size(), rate_note) == 0) {
-      rate = static_cast<uint32_t>(std::strtoul(log.c_str() + at + rate_note.size(), nullptr, 10));
-    } else if (log.compare(at, write_note.size(), write_note) == 0 && at + write_note.size() < log.size()) {
-      events.push_back({true, static_cast<uint8_t>(log[at + write_note.size()]), rate});
-    } else if (log.compare(at, read_note.size(), read_note) == 0 && at + read_note.size() < log.size()) {
-      events.push_back({false, static_cast<uint8_t>(log[at + read_note.size()]), rate});
+      rate = static_cast<uint32_t>(std::strtoul(text + rate_note.size(), nullptr, 10));
+    } else if (log.compare(at, write_note.size(), write_note) == 0) {
+      events.push_back({true, static_cast<uint8_t>(std::strtoul(text + write_note.size(), nullptr, 16)), rate});
+    } else if (log.compare(at, read_note.size(), read_note) == 0) {
+      events.push_back({false, static_cast<uint8_t>(std::strtoul(text + read_note.size(), nullptr, 16)), rate});
     }
   }
   return events;

@@ -49,7 +49,7 @@ class PcModelSession {
   double seconds_ = 0;
 };
 
-// Bochs's serial log as events in order: each byte sent or received on COM1 with the bit rate the
+// Bochs's serial log (socket mode) as events in order: each byte sent or received on COM1 with the bit rate the
 // port was set to at that moment.
 struct SerialEvent {
   bool sent;  // by the PC

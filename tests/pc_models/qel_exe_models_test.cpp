@@ -109,6 +109,18 @@ std::string rates_off_the_handshake_table(const std::vector<SerialEvent>& events
   return off;
 }
 
+// Bytes the PC wrote after the first `reply` it received; -1 when it received none.
+long bytes_written_after(const std::vector<SerialEvent>& events, uint8_t reply) {
+  long after = -1;
+  for (const SerialEvent& event : events) {
+    if (after < 0 && !event.sent && event.byte == reply)
+      after = 0;
+    else if (after >= 0 && event.sent)
+      ++after;
+  }
+  return after;
+}
+
 class QelExeOnModel : public testing::TestWithParam<PcModel> {
  protected:
   // modem-sim checked the rates on QEMU's terminal; on Bochs the log is read here.
@@ -143,10 +155,15 @@ TEST_P(QelExeOnModel, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   const std::vector<size_t> stages = stage_offsets(report);
   ASSERT_EQ(stages.size(), 2u) << report;
   EXPECT_EQ(json_number(report, "final_report", stages[0]), 20);
-  // The stream stopped at the report: what was on its way (the ring's few bytes, a transport's
-  // batch) against the 300000 bytes still to come.
-  const long late = bytes_sent_after(run.trace(), "19");
-  std::printf("%s: bytes that reached the modem after its report 25: %ld\n", pc_model_name(GetParam()), late);
+  // The stream stopped at the report: what was on its way meanwhile still arrives (the ring's few
+  // bytes), against the 300000 bytes that were still to come. QEMU hands every byte on at once, so
+  // modem-sim's trace shows it; Bochs takes in what comes over its socket some milliseconds late,
+  // so its own log shows when the report reached the UART and how many bytes qel wrote after it.
+  const long late = GetParam() == PcModel::qemu
+                        ? bytes_sent_after(run.trace(), "19")
+                        : bytes_written_after(bochs_serial_events(run.pc.model_log(), chosen_rate), 0x19);
+  std::printf("%s: bytes sent after the report 25 reached the PC: %ld (%ld reached the modem after it sent it)\n",
+              pc_model_name(GetParam()), late, bytes_sent_after(run.trace(), "19"));
   EXPECT_GE(late, 0);
   EXPECT_LT(late, 300);
   expect_rates_kept(run, 2);

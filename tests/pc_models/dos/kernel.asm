@@ -38,7 +38,6 @@ LOAD_SEGMENT    equ PSP_SEGMENT + 0x10
 MARK            equ 0x01
 DEBUG_PORT      equ 0xE9
 EXIT_PORT       equ 0xF4                ; QEMU's isa-debug-exit
-SHUTDOWN_PORT   equ 0x8900              ; Bochs's shutdown port
 OPEN_FILES      equ 4
 FIRST_HANDLE    equ 5
 RUN_LIST_SIZE   equ 2048
@@ -859,17 +858,11 @@ fault_end:
         mov     ax, cs
         mov     ds, ax
         call    mark_end
+; QEMU ends at once; Bochs, which has no such port, is ended by the host once it has read the last
+; marker.
 power_off:
         mov     al, 0
         out     EXIT_PORT, al
-        mov     dx, SHUTDOWN_PORT
-        mov     si, text_shutdown
-.shutdown:
-        lodsb
-        test    al, al
-        jz      .halt
-        out     dx, al
-        jmp     .shutdown
 .halt:
         cli
         hlt
@@ -1002,7 +995,6 @@ text_command_too_long:  db "command line too long", 0
 text_not_found:         db "program not found", 0
 text_not_an_exe:        db "not an MZ executable", 0
 text_too_big:           db "program too big for memory", 0
-text_shutdown:          db "Shutdown", 0
 
 boot_drive:             db 0
 in_dos:                 db 0
