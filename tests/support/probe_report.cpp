@@ -33,3 +33,9 @@ std::string machine_not_given_back(const std::string& before, const std::string&
   expect(com1 ? "COM1" : "COM2", std::string(com1 ? "COM1" : "COM2") + "=IER:03 LCR:03 MCR:0B DL:" + divisor_text);
   return differences;
 }
+
+const std::vector<std::string>& probe_uart_fields() {
+  static const std::vector<std::string> fields = {"THR_LSR",  "PACE",     "FIFO_IIR", "NOFIFO_IIR", "MSR",
+                                                  "LOOP_MSR", "LOOP_LSR", "LOOP_RBR", "IRQ3",       "IRQ7"};
+  return fields;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // One line of the report, e.g. "INT09=F000:E987" for "INT09"; empty when there is none.
 std::string state_line(const std::string& report, const std::string& name);
@@ -15,3 +16,7 @@ bool irq_masked(const std::string& report, int irq);
 // Empty when nothing differs.
 std::string machine_not_given_back(const std::string& before, const std::string& after, int com_number,
                                    unsigned divisor);
+
+// The fields PROBE UART prints, in its order (tests/dosbox/probe.cpp, measure_uart, says what each
+// measures); a report lacking one of them is incomplete.
+const std::vector<std::string>& probe_uart_fields();
