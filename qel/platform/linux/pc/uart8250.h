@@ -2,7 +2,10 @@
 // written 0 behaves the same), and its line side connected to a peer.
 // A byte written to THR while the transmitter is idle moves on into the shift register at once (the
 // chip takes up to a bit time), so THR is empty again right away; each byte keeps the bit rate it
-// started with. Loopback and the modem control lines are not emulated.
+// started with. The modem control lines are not emulated: the modem is there (CTS, DSR, DCD) and no
+// line ever changes. Loopback (MCR_LOOP) is: a byte keeps the mode it started in, and goes to the
+// receiver instead of the line; bytes from the line are not heard; MSR shows the modem control
+// outputs; and no interrupt reaches the bus, since the OUT2 pin is held inactive.
 #pragma once
 
 #include <cstdint>
@@ -55,11 +58,13 @@ class Uart8250 {
   // What IIR reads: the identification of the pending interrupt of highest priority.
   uint8_t pending_cause() const;
   bool dlab() const { return (lcr_ & LCR_DLAB) != 0; }
+  bool loopback() const { return (mcr_ & MCR_LOOP) != 0; }
   void write_ier(uint8_t value);
   void write_thr(uint8_t value, Micros now);
   void start_shifting(Micros start);
   void finish_shifting();
   void take_arrival(const Arrival& arrival);
+  void receive_byte(uint8_t byte);
 
   LinePeer& peer_;
   Incoming incoming_;
@@ -80,6 +85,7 @@ class Uart8250 {
   bool thre_pending_ = false;
 
   bool shifting_ = false;
+  bool shift_looped_back_ = false;
   uint8_t shift_byte_ = 0;
   uint32_t shift_rate_ = 0;
   Micros shift_end_ = 0;

@@ -145,5 +145,54 @@ TEST(FrameTimeTest, TenBitTimes) {
   EXPECT_EQ(frame_time(115200), 87u);
 }
 
+// Loopback as the 16550 data sheet describes its diagnostic mode, and as QEMU, Bochs and DOSBox
+// show it (PROBE UART): the byte comes back to the receiver, not to the line, the line is not
+// heard, MSR shows the outputs, and the interrupt does not reach the bus (OUT2 held inactive).
+TEST_F(Uart8250Test, LoopbackSendsToItsOwnReceiverAndNotToTheLine) {
+  set_divisor(1);
+  uart.write(UART_IER, IER_ERBFI, now);
+  uart.write(UART_MCR, MCR_LOOP | MCR_OUT2, now);
+  peer.send_at(0, 'x', 115200);  // from the line: not heard
+  uart.write(UART_THR, 0x5A, now);
+  run_to(frame_time(115200) - 1);
+  EXPECT_EQ(uart.read(UART_LSR) & LSR_DR, 0);
+  run_to(frame_time(115200));
+  EXPECT_EQ(uart.read(UART_LSR) & (LSR_DR | LSR_OE), LSR_DR);
+  EXPECT_EQ(uart.read(UART_IIR), IIR_RDA);
+  EXPECT_FALSE(uart.interrupt_line());
+  EXPECT_EQ(uart.read(UART_RBR), 0x5A);
+  EXPECT_TRUE(peer.received().empty());
+
+  // A byte started in loopback stays in it; the next one, started after, goes to the line.
+  uart.write(UART_THR, 'a', now);
+  uart.write(UART_MCR, MCR_OUT2, now);
+  uart.write(UART_THR, 'b', now);
+  run_to(now + 2 * frame_time(115200));
+  EXPECT_EQ(uart.read(UART_RBR), 'a');
+  ASSERT_EQ(peer.received().size(), 1u);
+  EXPECT_EQ(peer.received()[0].byte, 'b');
+}
+
+TEST_F(Uart8250Test, ModemStatusShowsTheModemOnlyOutsideLoopbackAndTheOutputsInIt) {
+  struct Case {
+    uint8_t modem_control;
+    uint8_t status;
+  };
+  const Case cases[] = {
+      {MCR_DTR | MCR_RTS | MCR_OUT2, MSR_CTS | MSR_DSR | MSR_DCD},  // the modem is there, whatever is set
+      {0, MSR_CTS | MSR_DSR | MSR_DCD},
+      {MCR_LOOP, 0},
+      {MCR_LOOP | MCR_RTS, MSR_CTS},
+      {MCR_LOOP | MCR_DTR, MSR_DSR},
+      {MCR_LOOP | MCR_OUT1, MSR_RI},
+      {MCR_LOOP | MCR_OUT2, MSR_DCD},
+      {MCR_LOOP | MCR_DTR | MCR_RTS | MCR_OUT1 | MCR_OUT2, 0xF0},
+  };
+  for (const Case& c : cases) {
+    uart.write(UART_MCR, c.modem_control, now);
+    EXPECT_EQ(uart.read(UART_MSR), c.status) << "MCR " << int(c.modem_control);
+  }
+}
+
 }  // namespace
 }  // namespace pc
