@@ -30,9 +30,9 @@ const uint8_t IER_ELSI = 0x04;   // receiver line status
 // Bit 0 is clear while an interrupt is pending; bits 1 and 2 identify the one of highest priority.
 const uint8_t IIR_NO_INTERRUPT = 0x01;
 const uint8_t IIR_ID = 0x06;
-const uint8_t IIR_RLS = 0x06;   // receiver line status
-const uint8_t IIR_RDA = 0x04;   // received data available
-const uint8_t IIR_THRE = 0x02;  // transmitter holding register empty
+const uint8_t IIR_RLS = 0x06;            // receiver line status
+const uint8_t IIR_RDA = 0x04;            // received data available
+const uint8_t IIR_THRE = 0x02;           // transmitter holding register empty
 const uint8_t IIR_FIFOS_ENABLED = 0xC0;  // a 16550's, while its FIFOs are on
 
 const uint8_t LCR_WLS0 = 0x01;  // word length select: both bits set for 8 data bits

@@ -24,6 +24,8 @@ uint8_t looped_back_status(uint8_t modem_control) {
 
 Micros frame_time(uint32_t bit_rate) { return (10'000'000 + bit_rate / 2) / bit_rate; }
 
+Micros bit_time(uint32_t bit_rate) { return (1'000'000 + bit_rate / 2) / bit_rate; }
+
 uint8_t sampled_byte(uint8_t byte, uint32_t sender_rate, uint32_t receiver_rate) {
   uint8_t result = 0;
   for (unsigned bit = 0; bit < 8; ++bit) {
@@ -111,7 +113,7 @@ void Uart8250::write_thr(uint8_t value, Micros now) {
   thre_pending_ = false;
   thr_ = value;
   thr_full_ = true;
-  if (!shifting_) start_shifting(now);
+  if (!shifting_ && transfer_at_ == never) transfer_at_ = now + bit_time(bit_rate());
 }
 
 void Uart8250::start_shifting(Micros start) {
@@ -149,8 +151,12 @@ void Uart8250::advance(Micros now) {
   for (;;) {
     Micros shift_done = shifting_ ? shift_end_ : never;
     Micros arrived = incoming_.queue.empty() ? never : incoming_.queue.front().end;
-    if (std::min(shift_done, arrived) > now) break;
-    if (shift_done <= arrived) {
+    if (std::min({transfer_at_, shift_done, arrived}) > now) break;
+    if (transfer_at_ <= std::min(shift_done, arrived)) {
+      const Micros transfer = transfer_at_;
+      transfer_at_ = never;
+      start_shifting(transfer);
+    } else if (shift_done <= arrived) {
       finish_shifting();
     } else {
       take_arrival(incoming_.queue.front());
@@ -163,7 +169,7 @@ void Uart8250::advance(Micros now) {
 Micros Uart8250::next_event() const {
   Micros shift_done = shifting_ ? shift_end_ : never;
   Micros arrived = incoming_.queue.empty() ? never : incoming_.queue.front().end;
-  return std::min(shift_done, arrived);
+  return std::min({transfer_at_, shift_done, arrived});
 }
 
 uint8_t Uart8250::pending_cause() const {
