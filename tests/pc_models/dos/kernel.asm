@@ -358,15 +358,17 @@ build_psp:
         pop     es
         ret
 
-; No variables, then the program's own path, as MS-DOS 3 and later give it.
+; One variable, then the program's own path, as MS-DOS 3 and later give it.
 build_environment:
         mov     ax, ENV_SEGMENT
         mov     es, ax
         xor     di, di
+        mov     si, path_variable
+        call    copy_text
         xor     ax, ax
-        stosw
+        stosw                           ; the variable's end and the environment's
         inc     ax
-        stosw
+        stosw                           ; one string follows
         mov     si, drive_prefix
         call    copy_text
         mov     si, name_buffer
@@ -980,6 +982,7 @@ kernel_vectors:
 
 run_list_name:          db "RUN.LST", 0
 drive_prefix:           db "A:\", 0
+path_variable:          db "PATH=A:\", 0
 standard_handles:       db 1, 1, 1, 0, 2
                         times 15 db 0xFF
 text_unserved:          db "unserved int 21h AX=", 0
