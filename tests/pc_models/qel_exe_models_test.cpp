@@ -31,7 +31,7 @@ struct ModelRun {
 
   ModelRun(PcModel model, const std::vector<std::string>& options)
       : pc(model),
-        modem(MODEM_SIM, simulator_options(options, pc.directory()), pc.directory() + "/modem.json",
+        modem(MODEM_SIM, simulator_options(model, options, pc.directory()), pc.directory() + "/modem.json",
               model == PcModel::qemu ? ModemSimProcess::Line::pty : ModemSimProcess::Line::tcp) {
     pc.disk().add_file_from("QEL.EXE", QEL_EXE);
     pc.disk().add_file_from("PROBE.EXE", QEL_DOS_PROBE_EXE);
@@ -65,12 +65,18 @@ struct ModelRun {
   std::string report() const { return read_file(pc.directory() + "/modem.json"); }
   std::string trace() const { return read_file(pc.directory() + "/modem.trace"); }
 
-  // The simulator checks the images byte for byte and flashes faster than the line.
-  static std::vector<std::string> simulator_options(std::vector<std::string> options, const std::string& directory) {
-    const std::vector<std::string> common = {
-        "--loader",        QEL_LOADER_HEX_FILE,       "--modem-code",    QEL_MODEM_HEX_FILE, "--write-speed",
-        MODEM_WRITE_SPEED, "--buffer-size",           MODEM_BUFFER_SIZE, "--gap-limit",      "5000",
-        "--trace",         directory + "/modem.trace"};
+  // The simulator checks the images byte for byte and flashes faster than the line. QEMU does not
+  // pace its line: it hands each byte on at once, and kilobytes can be on their way through the
+  // terminal when an XOFF leaves, so a modem that needed XOFF there would lose bytes whatever qel
+  // did (as over DOSBox's nullmodem); its flash keeps up with any speed QEMU reaches.
+  static std::vector<std::string> simulator_options(PcModel model, std::vector<std::string> options,
+                                                    const std::string& directory) {
+    const std::vector<std::string> common = {"--loader",      QEL_LOADER_HEX_FILE,
+                                             "--modem-code",  QEL_MODEM_HEX_FILE,
+                                             "--write-speed", model == PcModel::qemu ? "10000000" : MODEM_WRITE_SPEED,
+                                             "--buffer-size", MODEM_BUFFER_SIZE,
+                                             "--gap-limit",   "5000",
+                                             "--trace",       directory + "/modem.trace"};
     options.insert(options.end(), common.begin(), common.end());
     return options;
   }
@@ -178,9 +184,7 @@ TEST_P(QelExeOnModel, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt)
   const std::string report = run.report();
   const std::vector<size_t> stages = stage_offsets(report);
   ASSERT_EQ(stages.size(), 2u) << report;
-  // QEMU does not pace its line (it moves each byte on at once), so qel outruns the flash and the
-  // modem's ordinary XOFF and XON come before the one it holds.
-  EXPECT_GE(json_number(report, "xoff_sent", stages[1]), 1);
+  EXPECT_EQ(json_number(report, "xoff_sent", stages[1]), 1);
   EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[1]), 0) << report;
   EXPECT_GE(json_number(report, "bytes", stages[1]), 30000);
   expect_rates_kept(run, 2);
