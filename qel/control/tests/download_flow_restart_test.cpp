@@ -13,7 +13,7 @@
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 #include "qel/serial/byte_queue.h"
 #include "qel/serial/serial_port.h"
 
