@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/control/config_script.h"
 #include "qel/control/qel_main.h"

@@ -1,9 +1,9 @@
-#include "modem.h"
+#include "modem-sim/engine/modem.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "crc16.h"
+#include "modem-sim/engine/modem_crc16.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim {

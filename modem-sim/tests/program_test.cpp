@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "image_builder.h"
+#include "modem-sim/tests/image_builder.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim_test {

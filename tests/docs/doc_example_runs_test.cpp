@@ -14,10 +14,10 @@
 #include <fstream>
 #include <memory>
 
-#include "command.h"
-#include "documents.h"
-#include "file_contents.h"
-#include "scratch_directory.h"
+#include "tests/support/command.h"
+#include "tests/docs/documents.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 

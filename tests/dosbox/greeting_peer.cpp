@@ -1,4 +1,4 @@
-#include "greeting_peer.h"
+#include "tests/dosbox/greeting_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/qel_line/child_process.h"
 
 #include <cerrno>
 #include <csignal>

@@ -14,9 +14,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "ser2net_process.h"
+#include "tests/qel_line/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/qel_line/ser2net_process.h"
 
 namespace qel_line_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "qel/control/download_steps.h"
 #include "qel/settings/settings.h"
 #include "qel/control/status.h"

@@ -1,4 +1,4 @@
-#include "modem_sim_process.h"
+#include "tests/support/modem_sim_process.h"
 
 #include <poll.h>
 #include <signal.h>

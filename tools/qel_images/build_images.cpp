@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "chunk_layout.h"
-#include "crc16_bitwise.h"
-#include "image_source.h"
-#include "intel_hex.h"
+#include "tools/qel_images/chunk_layout.h"
+#include "tools/qel_images/crc16_bitwise.h"
+#include "tools/qel_images/image_source.h"
+#include "tools/qel_images/intel_hex.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "image_source.h"
+#include "tools/qel_images/image_source.h"
 
 #include <cstdio>
 

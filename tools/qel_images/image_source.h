@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chunk_layout.h"
+#include "tools/qel_images/chunk_layout.h"
 
 struct EmbeddedImages {
   std::vector<uint8_t> loader;

@@ -1,4 +1,4 @@
-#include "Heap.h"
+#include "brevo/support/Heap.h"
 
 #include <gtest/gtest.h>
 

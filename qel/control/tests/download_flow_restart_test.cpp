@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "qel/control/config_script.h"
 #include "qel/control/download_steps.h"
 #include "qel/control/status.h"

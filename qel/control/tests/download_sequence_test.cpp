@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/tests/download_bench.h"

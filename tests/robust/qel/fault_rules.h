@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "report.h"
+#include "modem-sim/engine/report.h"
 #include "tests/robust/qel/faulty_line.h"
 
 namespace robust {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "tests/robust/qel/line_fault.h"
 
 namespace robust {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "intel_hex.h"
-#include "synthetic_firmware.h"
+#include "tools/qel_images/intel_hex.h"
+#include "tools/qel_images/synthetic_firmware.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qel_process.h"
+#include "qel/platform/linux/console/tests/qel_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
