@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "modem_line_peer.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/control/config_script.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/tests/download_bench.h"
@@ -208,7 +209,7 @@ void check_script(const std::string& content) {
   reset_program_state();
   doubles::reset();
   const FarPointer uart_vector = machine.vector(0x0B);
-  const FarPointer timer_vector = machine.vector(0x1C);
+  const FarPointer timer_vector = machine.vector(VECTOR_USER_TICK);
   const uint8_t mask = machine.pic().read(PIC_IMR);
 
   {
@@ -242,7 +243,7 @@ void check_script(const std::string& content) {
   if (line.modem().report().violations.size() != restarted().modem.report().violations.size()) {
     fail("the modem saw the PC break the protocol", line.modem().report().violations.back());
   }
-  if (machine.vector(0x0B) != uart_vector || machine.vector(0x1C) != timer_vector ||
+  if (machine.vector(0x0B) != uart_vector || machine.vector(VECTOR_USER_TICK) != timer_vector ||
       machine.pic().read(PIC_IMR) != mask) {
     fail("the port was not given back", "");
   }

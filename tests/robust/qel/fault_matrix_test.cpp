@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/status.h"
 #include "qel/control/tests/download_bench.h"
@@ -52,7 +53,8 @@ struct MachineHooks {
 };
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09), machine.pic().read(PIC_IMR)};
+  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
+          machine.pic().read(PIC_IMR)};
 }
 
 bool images_intact(const modem_sim::Report& report) {
