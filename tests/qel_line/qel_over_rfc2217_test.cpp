@@ -6,7 +6,7 @@
 
 #include "tests/qel_line/child_process.h"
 #include "tests/support/file_contents.h"
-#include "qel/platform/linux/line/tests/rfc2217_test_server.h"
+#include "tests/support/rfc2217_test_server.h"
 
 namespace qel_line_test {
 namespace {

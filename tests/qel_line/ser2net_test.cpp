@@ -8,7 +8,7 @@
 #include "tests/support/pseudo_terminal.h"
 #include "qel/platform/linux/line/rfc2217_line.h"
 #include "tests/support/recorded_notes.h"
-#include "qel/platform/linux/line/tests/rfc2217_test_server.h"
+#include "tests/support/rfc2217_test_server.h"
 #include "tests/qel_line/ser2net_process.h"
 
 namespace qel_line_test {

@@ -8,7 +8,7 @@
 #include "qel/control/config_script.h"
 #include "qel/control/download_steps.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/images/images.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/platform/linux/pc/active_pc.h"

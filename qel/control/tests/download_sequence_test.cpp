@@ -11,7 +11,7 @@
 #include "tests/support/file_contents.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/recorded_notes.h"
-#include "qel/platform/linux/line/tests/rfc2217_test_server.h"
+#include "tests/support/rfc2217_test_server.h"
 
 namespace line {
 namespace {

@@ -1,4 +1,4 @@
-#include "qel/platform/linux/line/tests/rfc2217_test_server.h"
+#include "tests/support/rfc2217_test_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
