@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "tests/qel_line/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/pseudo_terminal.h"
 
 namespace qel_line_test {
