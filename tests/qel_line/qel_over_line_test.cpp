@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/file_contents.h"
 #include "tests/qel_line/ser2net_process.h"
 
@@ -27,8 +28,10 @@ double wall_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// A path in this run's scratch folder, removed with everything in it when the run ends.
 std::string temp_path(const std::string& name) {
-  return testing::TempDir() + "qel_line_" + std::to_string(getpid()) + "_" + name;
+  static const ScratchDirectory scratch;
+  return (scratch.path() / name).string();
 }
 
 // Quick modem timings, so that a run is mostly the transfer itself. The flash is faster than the
