@@ -1,0 +1,50 @@
+#include "script_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace qel_fuzz {
+namespace {
+
+ScriptFolder* current_folder = nullptr;
+
+}  // namespace
+
+void fail(const char* target, const char* what, const std::string& detail) {
+  if (current_folder != nullptr) current_folder->leave();
+  std::fprintf(stderr, "%s: %s\n%s\n", target, what, detail.c_str());
+  std::abort();
+}
+
+ScriptFolder::ScriptFolder() {
+  home_ = open(".", O_RDONLY | O_DIRECTORY);
+  if (home_ < 0 || mkdtemp(path_) == nullptr || chdir(path_) != 0) {
+    fail("qel fuzz", "no folder for the script", std::strerror(errno));
+  }
+  current_folder = this;
+}
+
+ScriptFolder::ScriptFolder(const std::string& content) : ScriptFolder() {
+  std::ofstream file("qmb.cfg", std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!file.flush()) fail("qel fuzz", "the script could not be written", path_);
+}
+
+void ScriptFolder::leave() {
+  if (home_ < 0) return;
+  const int home = home_;
+  home_ = -1;
+  current_folder = nullptr;
+  unlink("qmb.cfg");
+  if (fchdir(home) != 0) std::fprintf(stderr, "qel fuzz: cannot return to the starting directory\n");
+  close(home);
+  rmdir(path_);
+}
+
+}  // namespace qel_fuzz

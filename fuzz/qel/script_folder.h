@@ -1,0 +1,28 @@
+// A folder of its own under /tmp, made the current one for as long as this lives, holding the
+// configuration script, if any: the program reads it as "qmb.cfg" from the current directory. The fuzzer's
+// own directory is back in place before libFuzzer writes anything, also when a check fails.
+#pragma once
+
+#include <string>
+
+namespace qel_fuzz {
+
+class ScriptFolder {
+ public:
+  // An empty folder: no script.
+  ScriptFolder();
+  explicit ScriptFolder(const std::string& content);
+  ~ScriptFolder() { leave(); }
+  ScriptFolder(const ScriptFolder&) = delete;
+  ScriptFolder& operator=(const ScriptFolder&) = delete;
+  void leave();
+
+ private:
+  char path_[32] = "/tmp/qel_script_fuzz_XXXXXX";
+  int home_ = -1;
+};
+
+// Leaves the current script folder, prints "<target>: <what>" and the detail, and aborts: a finding.
+[[noreturn]] void fail(const char* target, const char* what, const std::string& detail);
+
+}  // namespace qel_fuzz
