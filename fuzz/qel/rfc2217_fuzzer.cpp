@@ -28,6 +28,8 @@ const uint8_t iac = 255, dont = 254, do_ = 253, wont = 252, will = 251, sb = 250
 const uint8_t binary = 0, suppress_go_ahead = 3, com_port_option = 44;
 const uint32_t bit_rate = 57600;
 const char shown[] = "rfc2217://fuzz";
+// Long enough for any loaded machine to deliver the end of a loopback connection.
+const long long goodbye_noticed_ms = 500;
 
 [[noreturn]] void fail(const char* what, const std::string& detail = "") {
   std::fprintf(stderr, "qel rfc2217: %s\n%s\n", what, detail.c_str());
@@ -174,7 +176,7 @@ void check_answers(const Bytes& wire, const std::vector<Verb>& verbs) {
 
 // A refusal, a wrong acknowledgement or the server's going: the reason must be one of these, and
 // what it says must be in the server's bytes.
-void check_refusal(const std::string& error, const ServerSays& says) {
+void check_refusal(const std::string& error, const ServerSays& says, long long goodbye_ahead_ms) {
   const std::string start = std::string("Cannot use ") + shown + ": ";
   if (error.compare(0, start.size(), start) != 0 || error.find('\n') != std::string::npos) {
     fail("the line's failure is not one line that names it", error);
@@ -200,7 +202,9 @@ void check_refusal(const std::string& error, const ServerSays& says) {
     if (says.acknowledgements.empty()) fail("an answer the server never gave", error);
     return;
   }
-  // A timeout, "takes nothing" or anything else: the server had closed, so nothing could wait.
+  // A wait that ran out while the server had long said goodbye: the line did not see it go. (One
+  // that ran out before, on a machine too busy to run the server's thread in time, proves nothing.)
+  if (why.find(" within ") != std::string::npos && goodbye_ahead_ms < goodbye_noticed_ms) return;
   fail("the line ended for a reason the server's bytes do not give", error);
 }
 
@@ -234,7 +238,7 @@ void check_line(const Bytes& in, size_t first_round, const ServerSays& says) {
   }
   const qel_fuzz::LineOutcome outcome = qel_fuzz::drive_rfc2217_line(rounds, says.data.size(), bit_rate, shown);
   if (!outcome.connected) {
-    check_refusal(outcome.error, says);
+    check_refusal(outcome.error, says, outcome.goodbye_ahead_ms);
     return;
   }
   if (outcome.data != says.data) fail("the line delivered other data than the server sent");
@@ -245,7 +249,7 @@ void check_line(const Bytes& in, size_t first_round, const ServerSays& says) {
   }
   if (!rate_acknowledged) fail("connected without the rate acknowledged");
   if (outcome.rate_changed) fail("a rate changed on a server that had gone");
-  check_refusal(outcome.unusable_reason, says);
+  check_refusal(outcome.unusable_reason, says, outcome.goodbye_ahead_ms);
 }
 
 }  // namespace

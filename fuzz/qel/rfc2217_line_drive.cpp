@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -13,6 +14,8 @@
 
 namespace qel_fuzz {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 const int connect_timeout_ms = 1000;
 const int read_wait_ms = 1000;
@@ -54,7 +57,7 @@ class Listening {
 
 // Then goodbye, and it takes what the client says until it has gone too: closing with unread input
 // would reset the connection and could throw away bytes the client has not read.
-void serve(int listener, const ServerRounds& rounds) {
+void serve(int listener, const ServerRounds& rounds, Clock::time_point& goodbye) {
   const int connection = ::accept(listener, nullptr, nullptr);
   if (connection < 0) return;
   Listening client(connection);
@@ -63,6 +66,7 @@ void serve(int listener, const ServerRounds& rounds) {
   send_all(connection, rounds.second);
   if (rounds.await_rate_change) client.until(commands_at_open + 1);
   ::shutdown(connection, SHUT_WR);
+  goodbye = Clock::now();
   client.until(commands_at_open * 1000);  // to the client's end
   // Both sides have said goodbye: a reset now loses nothing, and leaves no connection waiting out
   // its time, of which hundreds of inputs a second would use up the loopback's ports.
@@ -77,10 +81,12 @@ LineOutcome drive_rfc2217_line(const ServerRounds& rounds, size_t data_expected,
                                const std::string& shown) {
   LineOutcome outcome;
   static line::LoopbackListener listener;
-  std::thread server(serve, listener.descriptor, std::cref(rounds));
+  Clock::time_point goodbye = Clock::time_point::max(), ended;
+  std::thread server(serve, listener.descriptor, std::cref(rounds), std::ref(goodbye));
   {
     std::unique_ptr<line::Rfc2217Line> connection =
         line::Rfc2217Line::connect("127.0.0.1", listener.port, shown, bit_rate, connect_timeout_ms, outcome.error);
+    ended = Clock::now();
     outcome.connected = connection != nullptr;
     if (connection) {
       uint8_t buffer[512];
@@ -97,6 +103,7 @@ LineOutcome drive_rfc2217_line(const ServerRounds& rounds, size_t data_expected,
       }
       outcome.rate_changed = connection->set_bit_rate(bit_rate / 2);
       outcome.unusable_reason = connection->unusable_reason();
+      ended = Clock::now();
     }
   }
   if (!outcome.connected && outcome.error.compare(0, 17, "Cannot connect to") == 0) {
@@ -105,6 +112,8 @@ LineOutcome drive_rfc2217_line(const ServerRounds& rounds, size_t data_expected,
     line::TcpSocket::connect("127.0.0.1", listener.port, shown, connect_timeout_ms, ignored);
   }
   server.join();
+  outcome.goodbye_ahead_ms =
+      goodbye < ended ? std::chrono::duration_cast<std::chrono::milliseconds>(ended - goodbye).count() : 0;
   return outcome;
 }
 

@@ -23,6 +23,8 @@ struct LineOutcome {
   std::vector<uint8_t> data;    // the far port's bytes the line delivered, when connected
   bool rate_changed = false;    // after the server closed
   std::string unusable_reason;  // why the rate change failed
+  // How long before the line's last wait ended the server had said goodbye (0: not before).
+  long long goodbye_ahead_ms = 0;
 };
 
 // Reads until `data_expected` bytes have come or the line has closed.
