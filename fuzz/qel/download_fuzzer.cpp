@@ -119,12 +119,10 @@ void check_download(const DownloadScript& script) {
   doubles::reset();
   const MachineHooks before = hooks_of(machine);
 
+  static const qel_fuzz::KeptFolder with_script(script_text), without_script(nullptr);
   int exit_status;
-  if (script.with_script) {
-    qel_fuzz::ScriptFolder folder(script_text);
-    exit_status = run_qel(script.verbose);
-  } else {
-    qel_fuzz::ScriptFolder folder;
+  {
+    qel_fuzz::KeptFolder::Visit visit(script.with_script ? with_script : without_script);
     exit_status = run_qel(script.verbose);
   }
   if (machine.now() > line.last_arrival() + sizes().quiet_limit) fail("the run ended beyond its bound", script);

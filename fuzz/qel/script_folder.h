@@ -9,8 +9,6 @@ namespace qel_fuzz {
 
 class ScriptFolder {
  public:
-  // An empty folder: no script.
-  ScriptFolder();
   explicit ScriptFolder(const std::string& content);
   ~ScriptFolder() { leave(); }
   ScriptFolder(const ScriptFolder&) = delete;
@@ -18,8 +16,31 @@ class ScriptFolder {
   void leave();
 
  private:
+  ScriptFolder();
   char path_[32] = "/tmp/qel_script_fuzz_XXXXXX";
   int home_ = -1;
+};
+
+// A folder made once, holding the script or none, that each input enters and leaves again: making
+// a folder for every input costs more than a short download. Removed with the object.
+class KeptFolder {
+ public:
+  explicit KeptFolder(const char* script);  // null: no script
+  ~KeptFolder();
+  KeptFolder(const KeptFolder&) = delete;
+  KeptFolder& operator=(const KeptFolder&) = delete;
+
+  // The current directory until the visit ends.
+  class Visit {
+   public:
+    explicit Visit(const KeptFolder& folder);
+    ~Visit();
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+  };
+
+ private:
+  char path_[32] = "/tmp/qel_fuzz_kept_XXXXXX";
 };
 
 // Leaves the current script folder, prints "<target>: <what>" and the detail, and aborts: a finding.
