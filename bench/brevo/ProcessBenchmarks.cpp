@@ -101,19 +101,25 @@ struct ProgramRuns {
     }
 };
 
-// Each iteration runs brevo, `assimp info` and `assimp info -r` one after the other, so that all
-// three meet the same load on a shared machine; the timed figure is brevo's run. One more run of
-// each, untimed, measures its peak memory.
+// Each iteration runs brevo to LightWave, brevo to binary glTF, `assimp info` and `assimp info -r`
+// one after the other, so that all meet the same load on a shared machine, the two brevo runs side by
+// side; the timed figure is brevo's LightWave run. One more run of each, untimed, measures its peak
+// memory.
 void TimeSideBySide(benchmark::State& state, const Subject* subject, std::string assimp) {
     const std::vector<std::vector<std::string>> commands = {
         {BREVO_PROGRAM, subject->tddd, subject->output},
+        {BREVO_PROGRAM, subject->tddd, subject->glb},
         {assimp, "info", subject->ply},
         {assimp, "info", subject->ply, "-r"},
     };
-    const char* const names[] = {"brevo", "assimp", "assimp_raw"};
-    ProgramRuns runs[3];
+    const char* const names[] = {"brevo", "brevo_glb", "assimp", "assimp_raw"};
+    ProgramRuns runs[4];
+    std::size_t round = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < commands.size(); ++i) {
+        for (std::size_t step = 0; step < commands.size(); ++step) {
+            // The two brevo runs take turns at going first, so that neither always meets the
+            // caches the other left.
+            const std::size_t i = step < 2 && round % 2 == 1 ? 1 - step : step;
             ProcessRun run{};
             if (!RunProgram(commands[i], run)) {
                 state.SkipWithError(("the run of " + commands[i][0] + " failed").c_str());
@@ -124,14 +130,20 @@ void TimeSideBySide(benchmark::State& state, const Subject* subject, std::string
                 state.SetIterationTime(run.seconds);
             }
         }
+        ++round;
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         runs[i].peakKilobytes = PeakKilobytes(commands[i]);
         runs[i].Report(state, names[i]);
     }
-    state.counters["ratio_median"] = Median(runs[0].seconds) / Median(runs[1].seconds);
+    state.counters["glb_ratio_median"] = Median(runs[1].seconds) / Median(runs[0].seconds);
+    state.counters["glb_ratio_min"] = *std::min_element(runs[1].seconds.begin(), runs[1].seconds.end()) /
+                                      *std::min_element(runs[0].seconds.begin(), runs[0].seconds.end());
+    state.counters["glb_peak_ratio"] =
+        static_cast<double>(runs[1].peakKilobytes) / static_cast<double>(runs[0].peakKilobytes);
+    state.counters["ratio_median"] = Median(runs[0].seconds) / Median(runs[2].seconds);
     state.counters["ratio_min"] = *std::min_element(runs[0].seconds.begin(), runs[0].seconds.end()) /
-                                  *std::min_element(runs[1].seconds.begin(), runs[1].seconds.end());
+                                  *std::min_element(runs[2].seconds.begin(), runs[2].seconds.end());
     state.counters["faces"] = subject->faces;
 }
 

@@ -65,14 +65,13 @@ bool Run(Step step, PolyFace& object, const Subject& subject) {
             }
             return true;
         case Step::Write: {
-            // A writer whose file cannot be created runs nothing, so it can write the object that the
-            // earlier steps prepared here, and only the writing is timed.
-            LightWaveWriter writer("", &object, nullptr);
-            if (writer.Create(subject.output, IffId("LWOB")) == 0) {
+            // The earlier steps prepared the object here, so only the writing is timed.
+            LightWaveWriter writer(nullptr);
+            if (!writer.CreateOutput(subject.output)) {
                 return false;
             }
             writer.WriteBody(&object);
-            writer.Finish();
+            writer.Complete();
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "IffBuilder.h"
 #include "ImagineObject.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -13,13 +14,20 @@ struct SubjectFiles {
     TemporaryFile tddd;
     TemporaryFile ply;
     TemporaryFile output;
+    std::string glb;  // the output's name with the extension that chooses glTF
     Subject subject;
 
     SubjectFiles(const ShapeCase& shapeCase, const Shape& shape)
         : tddd(TdddFile(ImagineListsOf(shape), shapeCase.kind)),
           ply(BinaryPly(shape)),
-          subject{shapeCase.kind + "/" + std::to_string(shapeCase.faces), tddd.Path(), ply.Path(), output.Path(),
+          glb(std::string(output.Path()) + ".glb"),
+          subject{shapeCase.kind + "/" + std::to_string(shapeCase.faces),
+                  tddd.Path(),
+                  ply.Path(),
+                  output.Path(),
+                  glb.c_str(),
                   shapeCase.faces} {}
+    ~SubjectFiles() { std::remove(glb.c_str()); }
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ struct Subject {
     const char* tddd;    // the shape as an Imagine object file
     const char* ply;     // the same mesh as a binary PLY file
     const char* output;  // a scratch path for written LightWave files
+    const char* glb;     // a scratch path for written binary glTF files
     int faces;
 };
 

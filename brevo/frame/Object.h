@@ -35,6 +35,7 @@ public:
     RecordArray<Vector> pointList;
     RecordArray<ObjectEdge> edgeList;
     RecordArray<ObjectFace> faceList;
+    bool faceColours = false;  // a CLST chunk gave every face of faceList its colour
 };
 
 // The name every object starts with, and takes from an empty NAME chunk.

@@ -98,13 +98,7 @@ void IffFile::Close() {
 
 std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
     Close();
-    // Exclusive first, so that a failed conversion knows whether the file is its own to remove.
-    ClearSystemError();
-    file = OpenFile(name, "w+xb");
-    created = file != nullptr;
-    if (file == nullptr && IsAlreadyThere(LastSystemError())) {
-        file = OpenFile(name, "w+b");
-    }
+    file = CreateFile(name, created);
     error = nullptr;
     writeError = 0;
     level = 0;

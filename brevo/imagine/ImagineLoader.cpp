@@ -62,6 +62,9 @@ void ImagineLoader::Fail(const char* message) {
     error = message;
     delete root;
     root = nullptr;
+    while (replaced != nullptr && !replaced->IsEmpty()) {
+        delete replaced->First();
+    }
 }
 
 Object* ImagineLoader::Load(const char* name) {
@@ -92,8 +95,12 @@ void ImagineLoader::ReadObj(Object* parent) {
             Object* object = ReadDesc(parent);
             if (error == nullptr) {
                 if (parent == nullptr) {
-                    // Only the last top-level object is kept; an earlier one goes now.
-                    delete root;
+                    // Only the last top-level object is root; an earlier one goes now unless kept.
+                    if (replaced != nullptr && root != nullptr) {
+                        replaced->Append(root);
+                    } else {
+                        delete root;
+                    }
                     root = object;
                 }
                 if (!parents.Push(parent)) {
@@ -234,6 +241,7 @@ void ImagineLoader::ReadFaces(Object& object) {
     if (n == 0) {
         return;
     }
+    object.faceColours = false;
     if (!object.faceList.Allocate(n)) {
         Fail("Not enough memory for faces");
         return;
@@ -261,6 +269,9 @@ void ImagineLoader::ReadColours(Object& object, std::uint32_t ObjectFace::*field
         const std::uint32_t green = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
         const std::uint32_t blue = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
         object.faceList[i].*field = (red << 16) | (green << 8) | blue;
+    }
+    if (field == &ObjectFace::colour) {
+        object.faceColours = true;
     }
 }
 

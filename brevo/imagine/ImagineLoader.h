@@ -12,6 +12,7 @@
 // before the loader goes.
 
 #include "IffFile.h"
+#include "List.h"
 #include "Object.h"
 #include "Stack.h"
 #include "Vector.h"
@@ -24,7 +25,7 @@ using ObjectFactory = Object* (*)();
 class ImagineLoader : public IffFile {
 public:
     // Reads the whole file and returns its last top-level object, or null after a failure. Every
-    // object that is not part of the returned tree has been released by then.
+    // object that is not part of the returned tree, nor kept in `replaced`, has been released by then.
     Object* Load(const char* name);
 
     // Keeps the first message and destroys everything read so far; reading then stops.
@@ -32,6 +33,9 @@ public:
 
     ObjectFactory factory = nullptr;
     Object* root = nullptr;
+    // When set, a top-level object that a later one replaces as root is appended here, in file
+    // order, instead of being destroyed; the caller owns them. A failure empties the list.
+    List* replaced = nullptr;
     Stack<Object*> parents;  // enclosing objects within the OBJ chunk being read
 
 private:

@@ -1,25 +1,29 @@
 #include "LightWaveWriter.h"
 
-#include "PrepareObject.h"
 #include "SystemError.h"
 #include "Text.h"
 
-LightWaveWriter::LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix) : prefix(prefix) {
+bool LightWaveWriter::CreateOutput(const char* outputName) {
     ClearSystemError();
     if (Create(outputName, IffId("LWOB")) == 0) {
         createError = LastSystemError();
         outcome = WriteOutcome::NotCreated;
-        return;
+        return false;
     }
-    if (PrepareObject(object)) {
-        // The body nests one chunk deep; holding that slot now means no write can fail half-way.
-        if (sizes.depth < sizes.capacity || sizes.Extend(StackStep)) {
-            WriteBody(object);
-            outcome = WriteOutcome::Written;
-        } else {
-            PutLine(OutOfMemoryMessage);
-        }
+    return true;
+}
+
+void LightWaveWriter::Write(PolyFace* object) {
+    // The body nests one chunk deep; holding that slot now means no write can fail half-way.
+    if (sizes.depth < sizes.capacity || sizes.Extend(StackStep)) {
+        WriteBody(object);
+        outcome = WriteOutcome::Written;
+    } else {
+        PutLine(OutOfMemoryMessage);
     }
+}
+
+void LightWaveWriter::Complete() {
     Finish();
     if (writeError != 0) {
         outcome = WriteOutcome::NotWritten;
@@ -42,6 +46,17 @@ void LightWaveWriter::WriteBody(PolyFace* object) {
     EndChunk();
 }
 
+std::size_t LightWaveWriter::SurfaceName(const char* prefix, const char* objectName, char* buffer) {
+    std::size_t length = 0;
+    for (const char* part : {prefix, objectName}) {
+        for (; part != nullptr && *part != '\0' && length < surfaceNameLength; ++part) {
+            buffer[length++] = *part;
+        }
+    }
+    buffer[length] = '\0';
+    return length;
+}
+
 // The name, its terminating zero and, for an even length, one more zero so the chunk stays even.
 void LightWaveWriter::WriteSurfaces(PolyFace* object, std::int32_t& surfaceCounter) {
     Printf("Writing surfaces of '%s'\n", object->name);
@@ -49,12 +64,7 @@ void LightWaveWriter::WriteSurfaces(PolyFace* object, std::int32_t& surfaceCount
     object->surface = surfaceCounter;
 
     char surfaceName[surfaceNameLength + 1] = {};
-    std::size_t length = 0;
-    for (const char* part : {prefix, static_cast<const char*>(object->name)}) {
-        for (; part != nullptr && *part != '\0' && length < surfaceNameLength; ++part) {
-            surfaceName[length++] = *part;
-        }
-    }
+    const std::size_t length = SurfaceName(prefix, object->name, surfaceName);
     WriteBlock(surfaceName, static_cast<std::int32_t>((length + 2) & ~static_cast<std::size_t>(1)));
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Writes the converted root object as a LightWave object file: FORM LWOB with the chunks SRFS (one
-// surface, named prefix + object name), PNTS and POLS. Constructing the writer performs the whole
-// output side of a conversion: create the file, run the mesh pipeline, write the body when the
-// pipeline succeeded, and complete the file.
+// Writes a prepared root object as a LightWave object file: FORM LWOB with the chunks SRFS (one
+// surface, named prefix + object name), PNTS and POLS. The caller creates the file, runs the mesh
+// pipeline on the object, writes the body only when the pipeline succeeded, and completes the file.
 
 #include "IffFile.h"
 #include "PolyFace.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum class WriteOutcome {
@@ -22,8 +22,19 @@ public:
     // The surface name keeps at most this many characters of prefix + object name.
     static constexpr int surfaceNameLength = 255;
 
+    // Writes prefix + object name, cut at surfaceNameLength characters, and a terminating zero into
+    // `buffer` of surfaceNameLength + 1 characters; returns the length. `prefix` may be null.
+    static std::size_t SurfaceName(const char* prefix, const char* objectName, char* buffer);
+
     // `prefix` may be null: the surface is then named after the object alone.
-    LightWaveWriter(const char* outputName, PolyFace* object, const char* prefix);
+    explicit LightWaveWriter(const char* prefix) : prefix(prefix) {}
+
+    // Creates the file with its FORM header; false (CreateError tells why) when it cannot be.
+    bool CreateOutput(const char* outputName);
+    // Writes the body of a prepared object, or prints "Out of memory" and leaves the form empty.
+    void Write(PolyFace* object);
+    // Completes the file (pad, FORM size, close) and settles the outcome.
+    void Complete();
 
     WriteOutcome Outcome() const { return outcome; }
     // The system's error number when the file could not be created.

@@ -1,5 +1,7 @@
 #include "Stream.h"
 
+#include "SystemError.h"
+
 namespace {
 
 // The standard streams' own buffers (4 KiB) make an object file cost hundreds of system calls. A
@@ -39,6 +41,17 @@ Stream* OpenFile(const char* name, const char* mode) {
     Stream* stream = std::fopen(name, mode);
     if (stream != nullptr) {
         GiveLargeBuffer(stream);
+    }
+    return stream;
+}
+
+Stream* CreateFile(const char* name, bool& created) {
+    // Exclusive first: only a failure to create tells that the file was there before.
+    ClearSystemError();
+    Stream* stream = OpenFile(name, "w+xb");
+    created = stream != nullptr;
+    if (stream == nullptr && IsAlreadyThere(LastSystemError())) {
+        stream = OpenFile(name, "w+b");
     }
     return stream;
 }

@@ -13,6 +13,11 @@ using Stream = std::FILE;
 // The stream moves data in large blocks, so a whole object takes a few dozen system calls.
 Stream* OpenFile(const char* name, const char* mode);
 
+// Opens `name` for binary writing, creating it where none exists and truncating it otherwise;
+// null when it cannot be opened. `created` tells whether the file is new, so that a failed
+// conversion knows whether the file is its own to remove.
+Stream* CreateFile(const char* name, bool& created);
+
 // 0, or -1 on failure (a write of buffered bytes that failed included).
 int CloseFile(Stream* stream);
 

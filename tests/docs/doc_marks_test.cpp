@@ -75,6 +75,10 @@ TEST(UserDocuments, ExamplesShowWhatUsersAskFor) {
       {"flash from DOSBox", std::regex("dosbox -conf ")},
       {"convert with a surface prefix", std::regex("brevo \\S+\\.iob \\S+\\.lwo \\w+")},
       {"convert a folder with a shell loop", std::regex("for \\w+ in [^\\n]*; do\\n\\s*brevo ")},
+      {"convert to binary glTF", std::regex("brevo \\S+\\.iob \\S+\\.glb")},
+      {"convert to glTF as JSON", std::regex("brevo \\S+\\.iob \\S+\\.gltf")},
+      {"convert to OBJ", std::regex("brevo \\S+\\.iob \\S+\\.obj")},
+      {"convert to STL", std::regex("brevo \\S+\\.iob \\S+\\.stl")},
   };
   for (const auto& [what, pattern] : wanted) {
     const std::regex& example_pattern = pattern;  // C++17 lambdas cannot capture a structured binding

@@ -77,7 +77,8 @@ TEST(SetupScript, EachPurposeInstallsWhatItNeeds) {
   const Case cases[] = {
       {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "libbenchmark-dev"}},
       {"test",
-       {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db"},
+       {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db",
+        "assimp-utils", "nlohmann-json3-dev"},
        {"valgrind"}},
       {"bench", {"cmake", "libbenchmark-dev", "assimp-utils", "valgrind", "time"}, {}},
   };

@@ -23,11 +23,13 @@ struct Loaded {
     std::string output;
 };
 
-Loaded LoadBytes(const std::string& bytes) {
+// With `replaced`, the loader keeps there the top-level objects that a later one replaced.
+Loaded LoadBytes(const std::string& bytes, List* replaced = nullptr) {
     TemporaryFile file(bytes);
     ConsoleCapture console;
     ImagineLoader loader;
     loader.factory = NewPlainObject;
+    loader.replaced = replaced;
     Loaded result;
     result.root.reset(loader.Load(file.Path()));
     EXPECT_EQ(result.root == nullptr, loader.error != nullptr);
@@ -216,20 +218,30 @@ TEST_F(ImagineLoaderTest, Names) {
     }
 }
 
+// The shapes of a list's trees, in order, apart by blanks.
+std::string Shapes(const List& trees) {
+    std::string shapes;
+    for (Node* n = trees.First(); n->next != nullptr; n = n->next) {
+        shapes += (shapes.empty() ? "" : " ") + Shape(static_cast<const Object&>(*n));
+    }
+    return shapes;
+}
+
 TEST_F(ImagineLoaderTest, TreeFollowsTheNestingOfDescriptions) {
     struct Case {
         const char* sequence;
         const char* shape;
+        const char* replaced;  // the top-level objects kept when asked, in file order
     };
     const Case cases[] = {
-        {"DaDbTT", "a[b]"},
-        {"DaTDbT", "b"},  // the second top-level object replaces the first
-        {"DaDbTDcDdTTT", "a[bc[d]]"},
-        {"TTDaT", "a"},  // TOBJ with nothing open is ignored
-        {"DaTTDbT", "b"},
-        {"DaDb|DcTTDdT", "d"},  // descriptions left open end with their OBJ chunk
-        {"DaDb|TTDc", "c"},
-        {"DaDbDc", "a[b[c]]"},
+        {"DaDbTT", "a[b]", ""},
+        {"DaTDbT", "b", "a"},  // the second top-level object replaces the first
+        {"DaDbTDcDdTTT", "a[bc[d]]", ""},
+        {"TTDaT", "a", ""},  // TOBJ with nothing open is ignored
+        {"DaTTDbT", "b", "a"},
+        {"DaDb|DcTTDdT", "d", "a[b] c"},  // descriptions left open end with their OBJ chunk
+        {"DaDb|TTDc", "c", "a[b]"},
+        {"DaDbDc", "a[b[c]]", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sequence);
@@ -237,7 +249,33 @@ TEST_F(ImagineLoaderTest, TreeFollowsTheNestingOfDescriptions) {
         ASSERT_NE(loaded.root, nullptr) << loaded.error;
         EXPECT_EQ(loaded.root->parent, nullptr);
         EXPECT_EQ(Shape(*loaded.root), c.shape);
+
+        List replaced;
+        Loaded kept = LoadBytes(Structure(c.sequence), &replaced);
+        ASSERT_NE(kept.root, nullptr) << kept.error;
+        EXPECT_EQ(Shape(*kept.root), c.shape);
+        EXPECT_EQ(Shapes(replaced), c.replaced);
     }
+}
+
+TEST_F(ImagineLoaderTest, AFailureReleasesTheReplacedObjectsToo) {
+    TdddBuilder b;
+    b.BeginTddd();
+    b.Begin("OBJ ");
+    b.TetrahedronDesc("first");
+    b.Begin("TOBJ").End();
+    b.TetrahedronDesc("outer");
+    b.Begin("DESC");
+    b.Edges({{0, 9}});
+    b.End();
+    b.Begin("TOBJ").End();
+    b.Begin("TOBJ").End();
+    b.End();
+    b.End();
+    List replaced;
+    Loaded loaded = LoadBytes(b.Bytes(), &replaced);
+    EXPECT_EQ(loaded.root, nullptr);
+    EXPECT_TRUE(replaced.IsEmpty());  // and no block is left behind (TearDown)
 }
 
 TEST_F(ImagineLoaderTest, UnknownChunksAreSkippedAtEveryLevel) {
@@ -295,6 +333,40 @@ TEST_F(ImagineLoaderTest, ColourListsMatchingTheFaceCount) {
     EXPECT_EQ(object.faceList[1].reflect, 0u);
     EXPECT_EQ(object.faceList[0].transmit, 0x80u);
     EXPECT_EQ(object.faceList[1].transmit, 0x800000u);
+    EXPECT_TRUE(object.faceColours);
+}
+
+// faceColours: whether a CLST chunk gave every face of the current face list its colour.
+TEST_F(ImagineLoaderTest, FaceColoursTellWhetherTheFacesHaveColours) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::size_t>> lists;  // colour lists after FACE, by count
+        bool facesAgain;                                         // a second FACE chunk at the end
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"none", {}, false, false},
+        {"a matching CLST", {{"CLST", 2}}, false, true},
+        {"a CLST of another count", {{"CLST", 1}}, false, false},
+        {"RLST and TLST alone", {{"RLST", 2}, {"TLST", 2}}, false, false},
+        {"a new face list after the CLST", {{"CLST", 2}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded loaded = LoadBytes(OneObject([&](TdddBuilder& b) {
+            b.Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+            b.Edges({{0, 1}, {1, 2}, {2, 0}});
+            b.Faces({{0, 1, 2}, {2, 0, 1}});
+            for (const auto& [id, count] : c.lists) {
+                b.Colours(id, std::vector<FileColour>(count, FileColour{1, 2, 3}));
+            }
+            if (c.facesAgain) {
+                b.Faces({{0, 1, 2}, {2, 0, 1}});
+            }
+        }));
+        ASSERT_NE(loaded.root, nullptr) << loaded.error;
+        EXPECT_EQ(loaded.root->faceColours, c.coloured);
+    }
 }
 
 TEST_F(ImagineLoaderTest, BadFiles) {

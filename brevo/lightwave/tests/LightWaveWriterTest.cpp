@@ -4,6 +4,7 @@
 #include "Heap.h"
 #include "IffBuilder.h"
 #include "LwobReader.h"
+#include "PrepareObject.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,16 @@ struct Written {
     std::string bytes;
 };
 
+// The object through the pipeline and, when that succeeds, the writer, as a conversion runs them.
 Written Write(PolyFace& object, const char* prefix) {
     TemporaryFile file;
     ConsoleCapture console;
-    const LightWaveWriter writer(file.Path(), &object, prefix);
+    LightWaveWriter writer(prefix);
+    EXPECT_TRUE(writer.CreateOutput(file.Path()));
+    if (PrepareObject(&object)) {
+        writer.Write(&object);
+    }
+    writer.Complete();
     return {writer.Outcome(), console.Output(), file.Read()};
 }
 
@@ -128,15 +135,14 @@ TEST(LightWaveWriter, AMergedPairIsOneFourCornerPolygon) {
     EXPECT_EQ(file.polygons[0].surface, 1);
 }
 
-TEST(LightWaveWriter, AnOutputThatCannotBeCreatedRunsNothingAndPrintsNothing) {
-    auto object = Pair();
+TEST(LightWaveWriter, AnOutputThatCannotBeCreatedPrintsNothingAndKeepsTheReason) {
     ConsoleCapture console;
     errno = 0;
-    const LightWaveWriter writer("/nonexistent-directory/out.lwo", object.get(), nullptr);
+    LightWaveWriter writer(nullptr);
+    EXPECT_FALSE(writer.CreateOutput("/nonexistent-directory/out.lwo"));
     EXPECT_EQ(writer.Outcome(), WriteOutcome::NotCreated);
     EXPECT_EQ(writer.CreateError(), ENOENT);
     EXPECT_EQ(console.Output(), "");
-    EXPECT_EQ(object->pointList.count, 4);  // the pipeline never ran
 }
 
 TEST(LightWaveWriter, AFailedStageLeavesTheEmptyForm) {
