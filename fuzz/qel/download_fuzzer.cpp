@@ -40,6 +40,7 @@ const unsigned waited_ticks = settle + 2 * handshake + 4 * erase_report + 2 * st
                               script_start + script_lines * script_line + waits;
 // The PC's interrupt handler runs at the end of a wait pass at the latest.
 const pc::Micros wait_pass_cost = 100;
+const uint32_t modem_buffer = 32;
 // A modem that pauses the PC by the script does not time out its own silence meanwhile.
 const modem_sim::Micros patient_gap_limit = 60000000;
 const uint8_t irq_bit = 1 << 3;
@@ -108,6 +109,8 @@ void check_given_back(const DownloadScript& script, pc::EmulatedPc& machine, con
 void check_download(const DownloadScript& script) {
   modem_sim::Config config = modem_expecting_images();
   if (script.patient) config.gap_limit = patient_gap_limit;
+  // Small enough that the modem holds the PC off by itself during both of the small images.
+  config.buffer_size = modem_buffer;
   qel_fuzz::ScriptedModemLine line(config, script, sizes().quiet_limit, wait_pass_cost);
   qel_fuzz::SkippingClock clock(line);
   pc::PcConfig pc_config;
