@@ -26,6 +26,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/de
         ${PROJECT_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${doc_dir})
 
+# lintian takes brevo, a static position-independent program, for a shared library; its override
+# says why not.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME velmont-tools)
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/dos ${PROJECT_BINARY_DIR}/packaging/dos)
 
 # Packaging takes what has been built; it must not start a build of everything (the package test

@@ -20,6 +20,10 @@ extern char** environ;
 
 namespace {
 
+// The smallest objects would otherwise run hundreds of thousands of times: a few hundred runs give
+// a steady median and least.
+constexpr benchmark::IterationCount maximumRuns = 300;
+
 // What one whole-process run cost: wall time and page faults of the child.
 struct ProcessRun {
     double seconds;
@@ -136,14 +140,6 @@ void TimeSideBySide(benchmark::State& state, const Subject* subject, std::string
         runs[i].peakKilobytes = PeakKilobytes(commands[i]);
         runs[i].Report(state, names[i]);
     }
-    state.counters["glb_ratio_median"] = Median(runs[1].seconds) / Median(runs[0].seconds);
-    state.counters["glb_ratio_min"] = *std::min_element(runs[1].seconds.begin(), runs[1].seconds.end()) /
-                                      *std::min_element(runs[0].seconds.begin(), runs[0].seconds.end());
-    state.counters["glb_peak_ratio"] =
-        static_cast<double>(runs[1].peakKilobytes) / static_cast<double>(runs[0].peakKilobytes);
-    state.counters["ratio_median"] = Median(runs[0].seconds) / Median(runs[2].seconds);
-    state.counters["ratio_min"] = *std::min_element(runs[0].seconds.begin(), runs[0].seconds.end()) /
-                                  *std::min_element(runs[2].seconds.begin(), runs[2].seconds.end());
     state.counters["faces"] = subject->faces;
 }
 
@@ -155,7 +151,7 @@ void RegisterProcessBenchmarks(const std::vector<ShapeCase>& cases, const std::s
         benchmark::RegisterBenchmark(("process/" + subject.name + "/side_by_side").c_str(), TimeSideBySide, &subject,
                                      assimp)
             ->UseManualTime()
-            ->Iterations(RunsFor(subject.faces, faceBudget))
+            ->Iterations(std::min<benchmark::IterationCount>(RunsFor(subject.faces, faceBudget), maximumRuns))
             ->ComputeStatistics("min", Least)
             ->Unit(benchmark::kMillisecond);
     }

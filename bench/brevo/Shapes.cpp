@@ -124,6 +124,7 @@ std::vector<ShapeCase> BenchmarkCases() {
         {"triangles", 16000, [] { return SeparateTriangles(16000); }},
         {"triangles", 20000, [] { return SeparateTriangles(20000); }},
         {"triangles", 21845, [] { return SeparateTriangles(21845); }},
+        {"tetrahedra", 4, [] { return Tetrahedra(1); }},
         {"tetrahedra", 1000, [] { return Tetrahedra(250); }},
         {"tetrahedra", 4000, [] { return Tetrahedra(1000); }},
         {"tetrahedra", 16000, [] { return Tetrahedra(4000); }},

@@ -38,5 +38,6 @@ struct ShapeCase {
 };
 
 // Every kind at 1 000, 4 000 and 16 000 faces, at the sizes named for separate parts (20 000
-// triangles' worth), and at the largest the format allows.
+// triangles' worth), and at the largest the format allows; and one tetrahedron, 4 faces, the
+// smallest closed object.
 std::vector<ShapeCase> BenchmarkCases();

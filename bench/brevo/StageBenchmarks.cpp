@@ -45,7 +45,8 @@ bool Run(Step step, PolyFace& object, const Subject& subject) {
         case Step::Read:
             return true;
         case Step::BuildTopology:
-            return object.BuildTopology() == nullptr;
+            object.BuildTopology();
+            return true;
         case Step::ClassifyClosure:
             benchmark::DoNotOptimize(object.ClassifyClosure());
             return true;

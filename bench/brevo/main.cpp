@@ -4,8 +4,9 @@
 //   brevo_bench [--assimp=PATH] [--faces=N] [--keep-heap] [Google Benchmark flags]
 //   brevo_bench --shapes-to=DIR
 //
-// With --assimp, the largest object of each shape is also converted by the brevo program and
-// loaded by `PATH info` from binary PLY, whole process against whole process. Each benchmark runs
+// With --assimp, a 4-face object and each shape at 4 000 faces and at its largest are also converted
+// by the brevo program and loaded by `PATH info` from binary PLY, whole process against whole
+// process. Each benchmark runs
 // often enough to handle N faces in all (default 2 000 000), and at least once. --keep-heap keeps
 // freed memory in the process (see HeapKeepFreedStorage). --shapes-to writes every object as
 // DIR/<kind>-<faces>.iob and .ply and runs nothing, for comparing builds of brevo on them.
@@ -40,15 +41,18 @@ const char* FlagValue(const char* argument, const char* flag) {
     return std::strncmp(argument, flag, length) == 0 ? argument + length : nullptr;
 }
 
-// The last (largest) case of each kind.
-std::vector<ShapeCase> LargestOfEachKind(const std::vector<ShapeCase>& cases) {
-    std::vector<ShapeCase> largest;
+// The whole-process cases: the smallest object (a tetrahedron, 4 faces: what the program costs
+// before the object counts), and each kind at 4 000 faces and at its largest (the last case of the
+// kind), which give the cost per face.
+std::vector<ShapeCase> ProcessCases(const std::vector<ShapeCase>& cases) {
+    std::vector<ShapeCase> chosen;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (i + 1 == cases.size() || cases[i + 1].kind != cases[i].kind) {
-            largest.push_back(cases[i]);
+        const bool largest = i + 1 == cases.size() || cases[i + 1].kind != cases[i].kind;
+        if (cases[i].faces == 4 || cases[i].faces == 4000 || largest) {
+            chosen.push_back(cases[i]);
         }
     }
-    return largest;
+    return chosen;
 }
 
 // 0 when every file was written.
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     const std::vector<ShapeCase> cases = BenchmarkCases();
     RegisterStageBenchmarks(cases, faceBudget);
     if (!assimp.empty()) {
-        RegisterProcessBenchmarks(LargestOfEachKind(cases), assimp, faceBudget);
+        RegisterProcessBenchmarks(ProcessCases(cases), assimp, faceBudget);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -239,11 +239,7 @@ public:
 
     void Byte(std::uint32_t value) {
         if (!base64) {
-            if (blockLength == static_cast<std::int32_t>(sizeof block)) {
-                file.Bytes(block, blockLength);
-                blockLength = 0;
-            }
-            block[blockLength++] = static_cast<char>(value);
+            *Take(1) = static_cast<char>(value);
             return;
         }
         pending[pendingCount++] = static_cast<unsigned char>(value);
@@ -251,12 +247,27 @@ public:
             Gather();
         }
     }
+    // Binary, a field's bytes go into the block together: one check of room, not one a byte.
     void Word(std::uint32_t value) {
+        if (!base64) {
+            char* at = Take(2);
+            at[0] = static_cast<char>(value);
+            at[1] = static_cast<char>(value >> 8);
+            return;
+        }
         Byte(value);
         Byte(value >> 8);
     }
     void Float(float value) {
         const std::uint32_t bits = SingleBits(value);
+        if (!base64) {
+            char* at = Take(4);
+            at[0] = static_cast<char>(bits);
+            at[1] = static_cast<char>(bits >> 8);
+            at[2] = static_cast<char>(bits >> 16);
+            at[3] = static_cast<char>(bits >> 24);
+            return;
+        }
         Word(bits);
         Word(bits >> 16);
     }
@@ -270,6 +281,16 @@ public:
     }
 
 private:
+    // The next n bytes of the block, written out first if they do not fit.
+    char* Take(std::int32_t n) {
+        if (blockLength + n > static_cast<std::int32_t>(sizeof block)) {
+            file.Bytes(block, blockLength);
+            blockLength = 0;
+        }
+        char* at = block + blockLength;
+        blockLength += n;
+        return at;
+    }
     // The pending bytes (three, or fewer at the end) as four base64 characters.
     void Gather() {
         if (blockLength + 4 > static_cast<std::int32_t>(sizeof block)) {

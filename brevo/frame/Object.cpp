@@ -14,6 +14,9 @@ Object::Object(Object* parent) {
 }
 
 Object::~Object() {
+    transmits.Release();
+    reflects.Release();
+    colours.Release();
     faceList.Release();
     edgeList.Release();
     pointList.Release();

@@ -23,7 +23,7 @@ public:
     // parent's children.
     explicit Object(Object* parent = nullptr);
 
-    // Releases faceList, edgeList and pointList, then destroys the children.
+    // Releases the colour lists, faceList, edgeList and pointList, then destroys the children.
     ~Object() override;
 
     // Six lines on standard output, each indented by 2 × level spaces: name and counts, then
@@ -35,7 +35,11 @@ public:
     RecordArray<Vector> pointList;
     RecordArray<ObjectEdge> edgeList;
     RecordArray<ObjectFace> faceList;
-    bool faceColours = false;  // a CLST chunk gave every face of faceList its colour
+    // The faces' colour, reflectance and transmittance (0x00RRGGBB), by position in faceList: each
+    // empty unless a colour chunk gave every face of the current faceList its value.
+    RecordArray<std::uint32_t> colours;
+    RecordArray<std::uint32_t> reflects;
+    RecordArray<std::uint32_t> transmits;
 };
 
 // The name every object starts with, and takes from an empty NAME chunk.

@@ -1,16 +1,9 @@
 #pragma once
-// One triangle of an object as read: positions of its three edges in the object's edgeList, in
-// chain order (edge0.point1 == edge1.point0), so its corners are edge0.point0, edge0.point1 and
-// edge1.point1. The colours (0x00RRGGBB) are set only by a colour list that matches the face
-// count; otherwise they hold no value.
+// One triangle of an object: the reader sets the positions of its three edges in the object's
+// edgeList, in chain order (edge0.vert1 == edge1.vert0), so its corners are edge0.vert0,
+// edge0.vert1 and edge1.vert1; the rest is the mesh's, filled in place by BuildTopology, so that
+// the reader's list becomes the mesh's triangles without a copy.
 
-#include <cstdint>
+#include "PolyTriangle.h"
 
-struct ObjectFace {
-    std::int32_t edge0;
-    std::int32_t edge1;
-    std::int32_t edge2;
-    std::uint32_t colour;
-    std::uint32_t reflect;
-    std::uint32_t transmit;
-};
+using ObjectFace = PolyTriangle;

@@ -31,9 +31,7 @@ bool Failed(const char* message) {
 // direction check leaves them, so the order is fixed.
 bool PrepareObject(PolyFace* object) {
     Printf("Initializing object '%s'\n", object->name);
-    if (Failed(object->BuildTopology())) {
-        return false;
-    }
+    object->BuildTopology();
     PutLine(ClosureLine(object->ClassifyClosure()));
 
     PutLine("Aligning normals...");

@@ -69,6 +69,11 @@ void IffFile::LeaveChunk() {
 // as many times as the enclosing count allows (up to a billion). The move therefore starts from
 // where reading has got to.
 void IffFile::Skip(std::int32_t n) {
+    // Nothing to move: the stream is where reading has got to, or at the end of the file short of
+    // it, where every further byte is missing either way. Asking costs a system call.
+    if (n == 0) {
+        return;
+    }
     readPosition += n;
     if (readPosition >= 0 && readPosition <= INT32_MAX) {
         SeekFile(file, static_cast<std::int32_t>(readPosition), 0);
@@ -87,7 +92,7 @@ std::int32_t IffFile::ReadBlock(void* buffer, std::int32_t n) {
     return ::ReadBlock(file, buffer, n);
 }
 
-float IffFile::ReadFract() { return AsSingle(static_cast<double>(ReadLong()) * 1.52587890625e-05); }
+float IffFile::ReadFract() { return FractValue(ReadLong()); }
 
 void IffFile::Close() {
     if (file != nullptr) {
@@ -103,6 +108,7 @@ std::int32_t IffFile::Create(const char* name, std::int32_t formType) {
     writeError = 0;
     level = 0;
     chunkBytes = 0;
+    writePosition = 0;
     sizes.Clear();
     if (file == nullptr) {
         return 0;
@@ -128,9 +134,7 @@ void IffFile::BeginChunk(std::int32_t id) {
 void IffFile::EndChunk() {
     Pad();
     const std::int32_t length = chunkBytes;
-    CheckWrite(SeekFile(file, -(length + 4), 1) == 0);
-    CheckWrite(::WriteLong(file, static_cast<std::uint32_t>(length)) == 0);
-    CheckWrite(SeekFile(file, length, 1) == 0);
+    CheckWrite(PatchLong(file, writePosition - length - 4, static_cast<std::uint32_t>(length)) == 0);
     chunkBytes = IffSaturate(static_cast<std::int64_t>(sizes.Pop()) + length);
     --level;
 }
@@ -145,7 +149,7 @@ void IffFile::WriteFloat(float value) { WriteLong(SingleBits(value)); }
 
 void IffFile::WriteBlock(const void* buffer, std::int32_t n) {
     CheckWrite(::WriteBlock(file, buffer, n) == (n > 0 ? n : 0));
-    Consume(-static_cast<std::int64_t>(n));
+    Produce(n > 0 ? n : 0);
 }
 
 void IffFile::Finish() {
@@ -153,9 +157,9 @@ void IffFile::Finish() {
         return;
     }
     Pad();
-    CheckWrite(SeekFile(file, -(chunkBytes + 4), 1) == 0);
-    CheckWrite(::WriteLong(file, static_cast<std::uint32_t>(chunkBytes)) == 0);
-    CheckWrite(FlushFile(file) == 0);
+    CheckWrite(PatchLong(file, writePosition - chunkBytes - 4, static_cast<std::uint32_t>(chunkBytes)) == 0);
+    // The form's header and body: whatever an older file held behind them goes.
+    CheckWrite(CutFile(file, std::int64_t{8} + chunkBytes) == 0);
     CheckWrite(CloseFile(file) == 0);
     file = nullptr;
 }

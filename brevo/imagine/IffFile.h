@@ -9,6 +9,7 @@
 //           chunkBytes. A chunk's size field is its length after padding, always even.
 
 #include "Heap.h"
+#include "Single.h"
 #include "Stack.h"
 #include "Stream.h"
 
@@ -76,12 +77,15 @@ public:
     }
     std::int32_t ReadBlock(void* buffer, std::int32_t n);  // bytes actually read; n is consumed
     float ReadFract();                                     // signed 16.16 fixed point, rounded to float
+    // The value of a FRACT's 32 bits: times 2^-16 in double precision, rounded to float.
+    static float FractValue(std::int32_t raw) { return AsSingle(static_cast<double>(raw) * 1.52587890625e-05); }
     // Closes the file if it is open.
     void Close();
 
     // --- Writing ---
-    // Creates (or truncates) `name` and writes the FORM header; 1 on success, 0 when it cannot be
-    // opened. `created` then tells whether the file is new.
+    // Creates `name`, or writes over the file that is there (Finish cuts it to the form's length), and
+    // writes the FORM header; 1 on success, 0 when it cannot be opened. `created` then tells whether
+    // the file is new.
     std::int32_t Create(const char* name, std::int32_t formType);
     // Opens a chunk inside the current one.
     void BeginChunk(std::int32_t id);
@@ -91,15 +95,15 @@ public:
     void Pad();
     void WriteByte(std::int32_t value) {
         CheckWrite(::WriteByte(file, value) >= 0);
-        Consume(-1);
+        Produce(1);
     }
     void WriteWord(std::uint32_t value) {  // low 16 bits, big-endian
         CheckWrite(::WriteWord(file, value) == 0);
-        Consume(-2);
+        Produce(2);
     }
     void WriteLong(std::uint32_t value) {  // big-endian
         CheckWrite(::WriteLong(file, value) == 0);
-        Consume(-4);
+        Produce(4);
     }
     void WriteFloat(float value);  // its IEEE 754 bits, big-endian
     void WriteBlock(const void* buffer, std::int32_t n);
@@ -114,10 +118,14 @@ public:
     std::int32_t chunkId = 0;     // reading: ID of the chunk entered last; after Open, the form type
     // Writing: the system's error number of the first write, seek, flush or close that failed, or 0.
     int writeError = 0;
-    bool created = false;  // writing: Create made a new file rather than truncating one
+    bool created = false;  // writing: Create made a new file rather than writing over one
 
 private:
     void Consume(std::int64_t n) { chunkBytes = IffSaturate(chunkBytes - n); }
+    void Produce(std::int32_t n) {
+        Consume(-static_cast<std::int64_t>(n));
+        writePosition += n;
+    }
     // Keeps the reason of the first failure of a write, seek, flush or close (-1 or a short count).
     void CheckWrite(bool succeeded) {
         if (!succeeded && writeError == 0) {
@@ -127,6 +135,8 @@ private:
     void NoteWriteFailure();
     // Reading: bytes consumed since the start of the file, those read past its end included.
     std::int64_t readPosition = 0;
+    // Writing: bytes written since the start of the file, where each chunk's size field is found.
+    std::int64_t writePosition = 0;
     // The header's size rounded up to even, as an unsigned 32-bit number.
     std::int64_t ReadChunkSize();
 };

@@ -1,11 +1,15 @@
 #include "ImagineLoader.h"
 
 #include "Axis.h"
+#include "IffBlockReader.h"
 #include "Text.h"
 
 #include <initializer_list>
 
 namespace {
+
+// A file vector (x, y, z) as stored: turned about the x axis to (x, -z, y).
+Vector InternalFrame(float x, float y, float z) { return Vector{x, -z, y}; }
 
 constexpr std::int32_t tdddId = IffId("TDDD");
 constexpr std::int32_t objId = IffId("OBJ ");
@@ -32,17 +36,17 @@ void ChainEdges(ObjectFace& face, const RecordArray<ObjectEdge>& edges, std::int
         std::int32_t first, second, third;
     };
     Order order;
-    if (edgeA.point1 == edgeB.point0) {
+    if (edgeA.vert1 == edgeB.vert0) {
         order = {a, b, c};
-    } else if (edgeA.point1 == edgeC.point0) {
+    } else if (edgeA.vert1 == edgeC.vert0) {
         order = {a, c, b};
-    } else if (edgeB.point1 == edgeA.point0) {
+    } else if (edgeB.vert1 == edgeA.vert0) {
         order = {b, a, c};
-    } else if (edgeB.point1 == edgeC.point0) {
+    } else if (edgeB.vert1 == edgeC.vert0) {
         order = {b, c, a};
-    } else if (edgeC.point1 == edgeA.point0) {
+    } else if (edgeC.vert1 == edgeA.vert0) {
         order = {c, a, b};
-    } else if (edgeC.point1 == edgeB.point0) {
+    } else if (edgeC.vert1 == edgeB.vert0) {
         order = {c, b, a};
     } else {
         order = {b, a, c};
@@ -169,13 +173,13 @@ void ImagineLoader::ReadDescChunk(std::int32_t id, Object& object) {
             ReadFaces(object);
             break;
         case clstId:
-            ReadColours(object, &ObjectFace::colour);
+            ReadColours(object, object.colours);
             break;
         case rlstId:
-            ReadColours(object, &ObjectFace::reflect);
+            ReadColours(object, object.reflects);
             break;
         case tlstId:
-            ReadColours(object, &ObjectFace::transmit);
+            ReadColours(object, object.transmits);
             break;
         default:
             break;  // unknown chunks are skipped whole
@@ -186,7 +190,7 @@ Vector ImagineLoader::ReadVector() {
     const float x = ReadFract();
     const float y = ReadFract();
     const float z = ReadFract();
-    return Vector{x, -z, y};
+    return InternalFrame(x, y, z);
 }
 
 void ImagineLoader::ReadName(Object& object) {
@@ -215,8 +219,12 @@ void ImagineLoader::ReadPoints(Object& object) {
         Fail("Not enough memory for points");
         return;
     }
+    IffBlockReader fields(*this, std::int64_t{12} * n);
     for (std::int32_t i = 0; i < n; ++i) {
-        object.pointList[i] = ReadVector();
+        const float x = fields.ReadFract();
+        const float y = fields.ReadFract();
+        const float z = fields.ReadFract();
+        object.pointList[i] = InternalFrame(x, y, z);
     }
 }
 
@@ -229,10 +237,11 @@ void ImagineLoader::ReadEdges(Object& object) {
         Fail("Not enough memory for edges");
         return;
     }
+    IffBlockReader fields(*this, std::int64_t{4} * n);
     for (std::int32_t i = 0; i < n; ++i) {
         ObjectEdge& edge = object.edgeList[i];
-        edge.point0 = ReadWord();
-        edge.point1 = ReadWord();
+        edge.vert0 = static_cast<std::int32_t>(fields.ReadWord());
+        edge.vert1 = static_cast<std::int32_t>(fields.ReadWord());
     }
 }
 
@@ -241,14 +250,22 @@ void ImagineLoader::ReadFaces(Object& object) {
     if (n == 0) {
         return;
     }
-    object.faceColours = false;
+    // The colour lists were the old faces'.
+    object.colours.Release();
+    object.reflects.Release();
+    object.transmits.Release();
     if (!object.faceList.Allocate(n)) {
         Fail("Not enough memory for faces");
         return;
     }
     const std::int32_t edgeCount = object.edgeList.count;
+    // A face that names a missing edge ends the reading; the fields taken ahead of it are then
+    // counted as read, which leaves the chunk's end where it was.
+    IffBlockReader fields(*this, std::int64_t{6} * n);
     for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t edges[3] = {ReadWord(), ReadWord(), ReadWord()};
+        const std::int32_t edges[3] = {static_cast<std::int32_t>(fields.ReadWord()),
+                                       static_cast<std::int32_t>(fields.ReadWord()),
+                                       static_cast<std::int32_t>(fields.ReadWord())};
         for (const std::int32_t edge : edges) {
             if (edge >= edgeCount) {
                 FailIndex("Face %ld names edge %ld, but the object has %ld edges", i, edge, edgeCount);
@@ -259,19 +276,20 @@ void ImagineLoader::ReadFaces(Object& object) {
     }
 }
 
-void ImagineLoader::ReadColours(Object& object, std::uint32_t ObjectFace::*field) {
+void ImagineLoader::ReadColours(Object& object, RecordArray<std::uint32_t>& list) {
     const std::int32_t n = ReadWord();
     if (n != object.faceList.count) {
+        return;
+    }
+    if (!list.Allocate(n)) {
+        Fail("Not enough memory for faces");
         return;
     }
     for (std::int32_t i = 0; i < n; ++i) {
         const std::uint32_t red = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
         const std::uint32_t green = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
         const std::uint32_t blue = static_cast<std::uint32_t>(ReadByte()) & 0xFFu;
-        object.faceList[i].*field = (red << 16) | (green << 8) | blue;
-    }
-    if (field == &ObjectFace::colour) {
-        object.faceColours = true;
+        list[i] = (red << 16) | (green << 8) | blue;
     }
 }
 
@@ -290,7 +308,7 @@ void ImagineLoader::CheckIndices(const Object& object) {
     const std::int32_t pointCount = object.pointList.count;
     for (std::int32_t i = 0; i < object.edgeList.count; ++i) {
         const ObjectEdge& edge = object.edgeList[i];
-        for (const std::int32_t point : {edge.point0, edge.point1}) {
+        for (const std::int32_t point : {edge.vert0, edge.vert1}) {
             if (point >= pointCount) {
                 FailIndex("Edge %ld names point %ld, but the object has %ld points", i, point, pointCount);
                 return;

@@ -51,7 +51,8 @@ private:
     void ReadPoints(Object& object);
     void ReadEdges(Object& object);
     void ReadFaces(Object& object);
-    void ReadColours(Object& object, std::uint32_t ObjectFace::*field);
+    // One of the colour lists, read only when it holds a value for every face.
+    void ReadColours(Object& object, RecordArray<std::uint32_t>& list);
     // Rejects an object whose faces or edges name entries beyond its lists.
     void CheckIndices(const Object& object);
     void FailIndex(const char* format, long item, long index, long count);

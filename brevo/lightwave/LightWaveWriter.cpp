@@ -1,5 +1,6 @@
 #include "LightWaveWriter.h"
 
+#include "IffBlock.h"
 #include "SystemError.h"
 #include "Text.h"
 
@@ -71,12 +72,13 @@ void LightWaveWriter::WriteSurfaces(PolyFace* object, std::int32_t& surfaceCount
 // A stored point (x, y, z) is written as (x, -y, z).
 void LightWaveWriter::WritePoints(PolyFace* object, std::int32_t& pointBase) {
     Printf("Writing points of '%s'\n", object->name);
+    object->firstPoint = pointBase;
+    IffBlock block(*this);
     for (std::int32_t i = 0; i < object->vertices.count; ++i) {
-        PolyVertex& vertex = object->vertices[i];
-        vertex.index += pointBase;
-        WriteFloat(vertex.x);
-        WriteFloat(-vertex.y);
-        WriteFloat(vertex.z);
+        const PolyVertex& vertex = object->vertices[i];
+        block.WriteFloat(vertex.x);
+        block.WriteFloat(-vertex.y);
+        block.WriteFloat(vertex.z);
     }
     pointBase += object->vertices.count;
 }
@@ -86,23 +88,25 @@ void LightWaveWriter::WritePoints(PolyFace* object, std::int32_t& pointBase) {
 void LightWaveWriter::WritePolygons(PolyFace* object) {
     Printf("Writing polygons of '%s'\n", object->name);
     const std::uint32_t surface = static_cast<std::uint32_t>(object->surface);
+    const std::int32_t firstPoint = object->firstPoint;
+    IffBlock block(*this);
     for (std::int32_t i = 0; i < object->triangles.count; ++i) {
         const PolyTriangle& triangle = object->triangles[i];
-        if (triangle.index < 0) {
+        if (triangle.merged) {
             continue;
         }
-        if (triangle.quad != nullptr) {
-            const PolyQuad& quad = *triangle.quad;
-            WriteWord(4);
+        if (triangle.HasQuad()) {
+            const PolyQuad quad = triangle.Quad();
+            block.WriteWord(4);
             for (const std::int32_t corner : {quad.vert0, quad.vert1, quad.vert2, quad.vert3}) {
-                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
+                block.WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
             }
         } else {
-            WriteWord(3);
+            block.WriteWord(3);
             for (const std::int32_t corner : {triangle.vert0, triangle.vert1, triangle.vert2}) {
-                WriteWord(static_cast<std::uint32_t>(object->vertices[corner].index));
+                block.WriteWord(static_cast<std::uint32_t>(firstPoint + corner));
             }
         }
-        WriteWord(surface);
+        block.WriteWord(surface);
     }
 }

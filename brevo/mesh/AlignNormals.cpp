@@ -17,8 +17,6 @@ const char* const DegenerateAcrossSide[3] = {
 // first rewinds it: apex first, then the shared side in the reverse of the reacher's direction.
 const char* PolyFace::AlignNormals() {
     std::int32_t part = 0;
-    ClearVertexMarks();
-    ClearEdgeMarks();
     ClearTriangleMarks();
 
     // Every walk ends with the stack empty, so one stack serves all seeds.
@@ -31,7 +29,7 @@ const char* PolyFace::AlignNormals() {
         if (!stack.Push(&seed)) {
             return OutOfMemoryMessage;
         }
-        Printf("Aligning part %ld\r", static_cast<long>(part));
+        PrintNumbered("Aligning part ", static_cast<long>(part), "\r");
         while (!stack.IsEmpty()) {
             PolyTriangle* reacher = stack.Pop();
             reacher->mark = 1;

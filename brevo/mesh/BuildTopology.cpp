@@ -1,59 +1,38 @@
 #include "PolyFace.h"
 
-// The reader has checked every index and chained every face's edges, so a face's corners are the
-// two points of its first edge and the second point of its second edge.
-const char* PolyFace::BuildTopology() {
+// The reader's lists are the mesh's records in part, so the mesh takes them over and fills in the
+// rest where they lie: no copy, and no second set of records beside the first. The reader has
+// checked every index and chained every face's edges, so a face's corners are the two points of its
+// first edge and the second point of its second edge.
+void PolyFace::BuildTopology() {
     surface = 1;
     partCount = 0;
 
-    if (!vertices.Allocate(pointList.count)) {
-        return OutOfMemoryMessage;
-    }
-    for (std::int32_t i = 0; i < vertices.count; ++i) {
-        const Vector& point = pointList[i];
-        PolyVertex& vertex = vertices[i];
-        vertex.x = point.x;
-        vertex.y = point.y;
-        vertex.z = point.z;
-        vertex.index = i;
-        vertex.mark = 0;
-    }
-    pointList.Release();
+    vertices.TakeOver(pointList);
 
-    if (!edges.Allocate(edgeList.count)) {
-        return OutOfMemoryMessage;
-    }
+    edges.TakeOver(edgeList);
     for (std::int32_t i = 0; i < edges.count; ++i) {
-        const ObjectEdge& source = edgeList[i];
         PolyEdge& edge = edges[i];
-        edge.index = i;
-        edge.mark = 0;
         edge.faceCount = 0;
-        edge.vert0 = source.point0;
-        edge.vert1 = source.point1;
         edge.face0 = NoRecord;
         edge.face1 = NoRecord;
     }
-    edgeList.Release();
 
-    if (!triangles.Allocate(faceList.count)) {
-        return OutOfMemoryMessage;
-    }
+    triangles.TakeOver(faceList);
     for (std::int32_t i = 0; i < triangles.count; ++i) {
-        const ObjectFace& face = faceList[i];
         PolyTriangle& triangle = triangles[i];
-        triangle.index = i;
         triangle.mark = 0;
         triangle.part = 0;
-        triangle.edge0 = face.edge0;
-        triangle.edge1 = face.edge1;
-        triangle.edge2 = face.edge2;
-        triangle.vert0 = edges[face.edge0].vert0;
-        triangle.vert1 = edges[face.edge0].vert1;
-        triangle.vert2 = edges[face.edge1].vert1;
-        triangle.quad = nullptr;
+        triangle.merged = false;
+        triangle.vert0 = edges[triangle.edge0].vert0;
+        triangle.vert1 = edges[triangle.edge0].vert1;
+        triangle.vert2 = edges[triangle.edge1].vert1;
+        triangle.quadApex = NoRecord;
     }
-    faceList.Release();
+    // Colours are the reader's: no stage reads them.
+    colours.Release();
+    reflects.Release();
+    transmits.Release();
 
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         const PolyTriangle& triangle = triangles[i];
@@ -61,5 +40,4 @@ const char* PolyFace::BuildTopology() {
         edges[triangle.edge1].AttachFace(i);
         edges[triangle.edge2].AttachFace(i);
     }
-    return nullptr;
 }

@@ -20,8 +20,6 @@ bool Qualifies(const PolyTriangle& triangle, const PolyTriangle* neighbour) {
 // when pushed; one with two or more candidates is ambiguous and ends the walk there.
 MergeOutcome PolyFace::MergeFace() {
     MergeOutcome outcome{0, 0, nullptr};
-    ClearVertexMarks();
-    ClearEdgeMarks();
     ClearTriangleMarks();
 
     // Every walk ends with the stack empty, so one stack serves all seeds.
@@ -52,20 +50,12 @@ MergeOutcome PolyFace::MergeFace() {
                 continue;
             }
             if (candidates == 1) {
-                // The quad starts opposite the shared side, follows the triangle's winding and takes
-                // the neighbour's apex between the two vertices of the shared side.
                 PolyTriangle* absorbed = neighbours[side];
-                const std::int32_t from = triangle->Vertex(side);
-                const std::int32_t to = triangle->Vertex((side + 1) % 3);
-                const std::int32_t opposite = triangle->Vertex((side + 2) % 3);
-                triangle->quad = new PolyQuad(opposite, from, absorbed->ThirdVertex(from, to), to);
-                if (triangle->quad == nullptr) {
-                    outcome.error = OutOfMemoryMessage;
-                    return outcome;
-                }
+                triangle->AbsorbAcross(side,
+                                       absorbed->ThirdVertex(triangle->Vertex(side), triangle->Vertex((side + 1) % 3)));
                 ++outcome.merged;
                 absorbed->mark = 1;
-                absorbed->index = -1;
+                absorbed->merged = true;
             }
             triangle->mark = 1;
             for (PolyTriangle* neighbour : neighbours) {

@@ -1,7 +1,7 @@
 #pragma once
 // A mesh edge between two vertices, knowing the first two triangles that name it. Vertices and
-// triangles are named by their position in the PolyFace's arrays: 32-bit numbers keep the record
-// at 28 bytes where pointers took 48.
+// triangles are named by their position in the PolyFace's arrays, and so is the edge itself: 32-bit
+// numbers keep the record at 20 bytes where pointers took 48.
 
 #include "PolyVertex.h"
 
@@ -9,17 +9,30 @@
 
 struct PolyEdge {
     // Records one more triangle naming this edge; only the first two are kept.
-    void AttachFace(std::int32_t triangle);
+    void AttachFace(std::int32_t triangle) {
+        if (faceCount == 0) {
+            face0 = triangle;
+        } else if (faceCount == 1) {
+            face1 = triangle;
+        }
+        ++faceCount;
+    }
 
     // The other of the two recorded triangles; NoRecord for an edge used once, or when `triangle`
-    // is not one of the two recorded.
-    std::int32_t OtherFace(std::int32_t triangle) const;
+    // is not one of the two recorded. Inline: every neighbour query of the walks asks it.
+    std::int32_t OtherFace(std::int32_t triangle) const {
+        if (face0 == triangle) {
+            return face1;
+        }
+        if (face1 == triangle) {
+            return face0;
+        }
+        return NoRecord;
+    }
 
-    std::int32_t index = 0;      // position in the PolyFace's edges
-    std::int32_t mark = 0;       // visited flag
-    std::int32_t faceCount = 0;  // how many times a triangle named this edge
-    std::int32_t vert0 = NoRecord;
+    std::int32_t vert0 = NoRecord;  // the reader's first and second point
     std::int32_t vert1 = NoRecord;
     std::int32_t face0 = NoRecord;  // first triangle attached
     std::int32_t face1 = NoRecord;  // second triangle attached
+    std::int32_t faceCount = 0;     // how many times a triangle named this edge
 };

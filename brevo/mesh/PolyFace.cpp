@@ -23,18 +23,6 @@ void PolyFace::Dump(std::int32_t level) const {
     }
 }
 
-void PolyFace::ClearVertexMarks() {
-    for (std::int32_t i = 0; i < vertices.count; ++i) {
-        vertices[i].mark = 0;
-    }
-}
-
-void PolyFace::ClearEdgeMarks() {
-    for (std::int32_t i = 0; i < edges.count; ++i) {
-        edges[i].mark = 0;
-    }
-}
-
 void PolyFace::ClearTriangleMarks() {
     for (std::int32_t i = 0; i < triangles.count; ++i) {
         triangles[i].mark = 0;

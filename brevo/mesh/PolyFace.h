@@ -35,9 +35,10 @@ public:
     // The object's dump, then every vertex position.
     void Dump(std::int32_t level) const override;
 
-    // Copies the reader's points, edges and faces into the mesh records and releases them.
-    // None on success, else OutOfMemoryMessage.
-    const char* BuildTopology();
+    // Takes the reader's points, edges and faces over as the mesh records (the lists are left
+    // empty) and links them: each edge learns the first two triangles that name it. Allocates
+    // nothing, so it cannot fail.
+    void BuildTopology();
 
     // Decided by the first edge not used by exactly two triangles.
     ClosureKind ClassifyClosure() const;
@@ -64,17 +65,17 @@ public:
     // "Merged %ld faces,%ld were ambigous\n" (not on failure).
     MergeOutcome MergeFace();
 
-    // The triangle's position in `triangles`, which its `index` stops telling once it is merged.
+    // The triangle's number: its position in `triangles`.
     std::int32_t PositionOf(const PolyTriangle& triangle) const {
         return static_cast<std::int32_t>(&triangle - triangles.items);
     }
 
-    void ClearVertexMarks();
-    void ClearEdgeMarks();
+    // The walks read only the triangles' marks; vertices and edges have none.
     void ClearTriangleMarks();
 
-    std::int32_t surface = 1;    // surface number written after every polygon
-    std::int32_t partCount = 0;  // connected parts found by AlignNormals
+    std::int32_t surface = 1;     // surface number written after every polygon
+    std::int32_t partCount = 0;   // connected parts found by AlignNormals
+    std::int32_t firstPoint = 0;  // the written number of vertex 0: the points written before it
     RecordArray<PolyVertex> vertices;
     RecordArray<PolyEdge> edges;
     RecordArray<PolyTriangle> triangles;

@@ -28,14 +28,22 @@ std::int32_t PolyTriangle::ThirdVertex(std::int32_t a, std::int32_t b) const {
     return NoRecord;
 }
 
+// FindEdge for each side, with the triangle's three edge records looked up once.
 Neighbours PolyTriangle::FindNeighbours(const PolyFace& mesh) const {
-    const PolyEdge* sides[3] = {FindEdge(mesh, vert0, vert1), FindEdge(mesh, vert1, vert2),
-                                FindEdge(mesh, vert2, vert0)};
+    const PolyEdge* const own[3] = {&mesh.edges[edge0], &mesh.edges[edge1], &mesh.edges[edge2]};
+    auto side = [&own](std::int32_t a, std::int32_t b) -> const PolyEdge* {
+        for (const PolyEdge* edge : own) {
+            if (Joins(*edge, a, b)) {
+                return edge;
+            }
+        }
+        return nullptr;
+    };
+    const PolyEdge* sides[3] = {side(vert0, vert1), side(vert1, vert2), side(vert2, vert0)};
     Neighbours neighbours{nullptr, nullptr, nullptr};
     if (sides[0] == nullptr || sides[1] == nullptr || sides[2] == nullptr) {
         return neighbours;
     }
-    // By position, not by `index`, which a merged triangle no longer holds.
     const std::int32_t self = mesh.PositionOf(*this);
     for (int i = 0; i < 3; ++i) {
         const std::int32_t other = sides[i]->OtherFace(self);

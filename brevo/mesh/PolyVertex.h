@@ -1,5 +1,7 @@
 #pragma once
-// A mesh vertex: the point's position, so vector operations take a vertex as a point.
+// A mesh vertex: the point's position, as the reader stored it, so the reader's point list becomes
+// the mesh's vertices without a copy. Its number is its position in the PolyFace's vertices; the
+// LightWave writer adds the points written before.
 
 #include "Vector.h"
 
@@ -8,7 +10,4 @@
 // The mesh records name each other by position in the PolyFace's arrays; this names none.
 constexpr std::int32_t NoRecord = -1;
 
-struct PolyVertex : Vector {
-    std::int32_t index = 0;  // position in the PolyFace's vertices; the written point number
-    std::int32_t mark = 0;   // visited flag, 0 or 1
-};
+using PolyVertex = Vector;

@@ -16,6 +16,7 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Create(const char* outputName) {
     name = outputName;
+    written = 0;
     file = CreateFile(outputName, created);
     if (file == nullptr) {
         error = LastSystemError() != 0 ? LastSystemError() : ShortWriteError();
@@ -30,9 +31,15 @@ void OutputFile::Check(bool succeeded) {
     }
 }
 
-void OutputFile::Bytes(const void* data, std::int32_t n) { Check(WriteBlock(file, data, n) == n); }
+void OutputFile::Bytes(const void* data, std::int32_t n) {
+    Check(WriteBlock(file, data, n) == n);
+    written += n;
+}
 
-void OutputFile::Byte(std::uint32_t value) { Check(WriteByte(file, static_cast<std::int32_t>(value & 0xFFu)) >= 0); }
+void OutputFile::Byte(std::uint32_t value) {
+    Check(WriteByte(file, static_cast<std::int32_t>(value & 0xFFu)) >= 0);
+    written += 1;
+}
 
 void OutputFile::Word(std::uint32_t value) {
     const unsigned char bytes[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
@@ -59,7 +66,8 @@ void OutputFile::Format(const char* format, ...) {
 }
 
 bool OutputFile::Finish() {
-    Check(FlushFile(file) == 0);
+    // Whatever an older file held behind what was written goes (CutFile writes out the buffer).
+    Check(CutFile(file, written) == 0);
     Check(CloseFile(file) == 0);
     file = nullptr;
     return error == 0;

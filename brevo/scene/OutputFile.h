@@ -15,8 +15,8 @@ public:
     // Closes the file if it is still open.
     ~OutputFile();
 
-    // Creates or truncates `name` (kept, not copied); false when it cannot be opened, with the
-    // reason in `error`.
+    // Creates `name` (kept, not copied), or writes over the file that is there, which Finish cuts to
+    // what was written; false when it cannot be opened, with the reason in `error`.
     bool Create(const char* name);
 
     void Bytes(const void* data, std::int32_t n);
@@ -39,4 +39,5 @@ public:
 private:
     void Check(bool succeeded);
     Stream* file = nullptr;
+    std::int64_t written = 0;  // bytes handed to the file since Create
 };

@@ -66,7 +66,7 @@ bool Scene::Add(PolyFace* object, std::int32_t parent) {
 
 bool Scene::KeepColours(std::int32_t k) {
     const PolyFace& object = *items[k].object;
-    if (!object.faceColours || object.faceList.count == 0) {
+    if (object.colours.count == 0) {
         return true;
     }
     auto* colours = static_cast<std::uint32_t*>(
@@ -75,7 +75,7 @@ bool Scene::KeepColours(std::int32_t k) {
         return false;
     }
     for (std::int32_t i = 0; i < object.faceList.count; ++i) {
-        colours[i] = object.faceList[i].colour;
+        colours[i] = object.colours[i];
     }
     items[k].colours = colours;
     return true;

@@ -23,7 +23,8 @@ struct WrittenFace {
 // The triangle a quad absorbed: across the quad's shared side from its absorbing triangle.
 inline std::int32_t AbsorbedTriangle(const PolyFace& mesh, std::int32_t absorbing) {
     const PolyTriangle& triangle = mesh.triangles[absorbing];
-    const PolyEdge* shared = triangle.FindEdge(mesh, triangle.quad->vert1, triangle.quad->vert3);
+    const PolyQuad quad = triangle.Quad();
+    const PolyEdge* shared = triangle.FindEdge(mesh, quad.vert1, quad.vert3);
     return shared != nullptr ? shared->OtherFace(absorbing) : absorbing;
 }
 
@@ -34,14 +35,14 @@ template <typename Visit>
 void ForEachWrittenFace(const PolyFace& mesh, const std::uint32_t* colours, bool keepQuads, Visit visit) {
     for (std::int32_t i = 0; i < mesh.triangles.count; ++i) {
         const PolyTriangle& triangle = mesh.triangles[i];
-        if (triangle.index < 0) {
+        if (triangle.merged) {
             continue;
         }
-        if (triangle.quad == nullptr) {
+        if (!triangle.HasQuad()) {
             visit(WrittenFace{{triangle.vert0, triangle.vert2, triangle.vert1, 0}, 3, i});
             continue;
         }
-        const PolyQuad& quad = *triangle.quad;
+        const PolyQuad quad = triangle.Quad();
         const std::int32_t absorbed = colours != nullptr ? AbsorbedTriangle(mesh, i) : i;
         if (keepQuads && (colours == nullptr || colours[i] == colours[absorbed])) {
             visit(WrittenFace{{quad.vert0, quad.vert3, quad.vert2, quad.vert1}, 4, i});

@@ -40,7 +40,10 @@ void Release(void* block) { std::free(block); }
 // A conversion allocates and frees its records by the hundred thousand, and the C library's
 // allocator spends more on its bookkeeping than the records cost to fill; the kernel's handing out
 // of fresh 4 KiB pages costs more still. So storage comes from one arena of address space that asks
-// for transparent huge pages (one fault for 2 MiB), where the system allows it. Small blocks are cut
+// for transparent huge pages (one fault for 2 MiB), where the system allows it. A fault costs about
+// as much for 4 KiB as zeroing costs for 2 MiB, so the arena starts in a zone of ordinary pages and
+// moves on to the huge ones for good at the first block of an object too large for that zone: a
+// small object never pays for a 2 MiB page. Small blocks are cut
 // from slabs and, once freed, wait on a free list of their size; large blocks are cut from the
 // arena and, once freed, join their free neighbours for reuse. Every block is still its own and
 // never moves; when the arena cannot be had or is full, blocks come from the C library as before.
@@ -59,6 +62,10 @@ constexpr std::uint64_t arenaBlock = UINT64_MAX;
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
 // Address space only: pages cost nothing until touched.
 constexpr std::size_t arenaBytes = std::size_t{1} << 30;
+// The zone of ordinary pages at the arena's start, and the smallest block that means a large object:
+// a record array of a thousand records or so.
+constexpr std::size_t smallZoneBytes = std::size_t{256} << 10;
+constexpr std::size_t largeObjectBlockBytes = std::size_t{16} << 10;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -74,8 +81,9 @@ struct FreeStretch {
     FreeStretch* next;
 };
 
-char* arenaNext = nullptr;  // the arena's untouched rest runs from here to arenaEnd
+char* arenaNext = nullptr;  // the current zone's untouched rest runs from here to arenaEnd
 char* arenaEnd = nullptr;
+char* hugeZone = nullptr;  // where the huge pages start; null once the arena has moved there
 bool arenaTried = false;
 FreeStretch* freeStretches = nullptr;
 
@@ -88,10 +96,33 @@ void MakeArena() {
     }
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(mapped);
     char* aligned = static_cast<char*>(mapped) + ((hugePageBytes - address % hugePageBytes) % hugePageBytes);
-    // Where the system does not offer huge pages this fails, and the arena simply has small ones.
-    madvise(aligned, arenaBytes, MADV_HUGEPAGE);
+    // The first 2 MiB hold the small zone and stay ordinary where the system gives huge pages unasked
+    // too; the rest of them is never touched. Where the system offers no huge pages these calls fail
+    // and every page is ordinary.
+    madvise(aligned, hugePageBytes, MADV_NOHUGEPAGE);
+    madvise(aligned + hugePageBytes, arenaBytes - hugePageBytes, MADV_HUGEPAGE);
     arenaNext = aligned;
-    arenaEnd = aligned + arenaBytes;
+    arenaEnd = aligned + smallZoneBytes;
+    hugeZone = aligned + hugePageBytes;
+}
+
+// For good: what the small zone has left stays untouched, and so does the rest of the slab cut
+// there, so that a large object's blocks all land on huge pages.
+void MoveToHugePages() {
+    arenaNext = hugeZone;
+    arenaEnd = hugeZone - hugePageBytes + arenaBytes;
+    hugeZone = nullptr;
+    slabNext = slabEnd;
+}
+
+// A block this large belongs to a large object (a slab says nothing: it is not asked for here).
+void LeaveSmallZone() {
+    if (!arenaTried) {
+        MakeArena();
+    }
+    if (hugeZone != nullptr) {
+        MoveToHugePages();
+    }
 }
 
 // `bytes` (a multiple of 16) of the arena: the first free stretch that holds them, else the rest.
@@ -99,6 +130,9 @@ void MakeArena() {
 char* TakeFromArena(std::size_t bytes) {
     if (!arenaTried) {
         MakeArena();
+    }
+    if (hugeZone != nullptr && static_cast<std::size_t>(arenaEnd - arenaNext) < bytes) {
+        MoveToHugePages();
     }
     for (FreeStretch** link = &freeStretches; *link != nullptr; link = &(*link)->next) {
         FreeStretch* stretch = *link;
@@ -159,6 +193,9 @@ void* ObtainLargeBlock(std::size_t size) {
         return nullptr;
     }
     const std::size_t bytes = (size + alignment + alignment - 1) / alignment * alignment;
+    if (bytes >= largeObjectBlockBytes) {
+        LeaveSmallZone();
+    }
     if (char* stretch = TakeFromArena(bytes)) {
         new (stretch) std::uint64_t(bytes);
         return Tagged(stretch + tagBytes, arenaBlock);

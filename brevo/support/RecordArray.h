@@ -38,6 +38,19 @@ public:
         return true;
     }
 
+    // Takes `other`'s records, block and all, after releasing its own; `other` is left empty. The
+    // records stay where they are.
+    void TakeOver(RecordArray& other) {
+        if (&other == this) {
+            return;
+        }
+        Release();
+        items = other.items;
+        count = other.count;
+        other.items = nullptr;
+        other.count = 0;
+    }
+
     // Destroys every record and frees the block; the array is empty.
     BREVO_UNTRACED void Release() {
         for (std::int32_t i = 0; i < count; ++i) {

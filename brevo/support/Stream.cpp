@@ -2,6 +2,9 @@
 
 #include "SystemError.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The standard streams' own buffers (4 KiB) make an object file cost hundreds of system calls. A
@@ -46,12 +49,15 @@ Stream* OpenFile(const char* name, const char* mode) {
 }
 
 Stream* CreateFile(const char* name, bool& created) {
-    // Exclusive first: only a failure to create tells that the file was there before.
+    // Exclusive first: only a failure to create tells that the file was there before. A file that
+    // is there is written over and cut to length at the end, not emptied first: emptying makes the
+    // file system free its blocks at once and write the new ones out when it is closed, which
+    // costs a small conversion a sixth of its time.
     ClearSystemError();
     Stream* stream = OpenFile(name, "w+xb");
     created = stream != nullptr;
     if (stream == nullptr && IsAlreadyThere(LastSystemError())) {
-        stream = OpenFile(name, "w+b");
+        stream = OpenFile(name, "r+b");
     }
     return stream;
 }
@@ -67,6 +73,32 @@ int CloseFile(Stream* stream) {
 }
 
 int FlushFile(Stream* stream) { return std::fflush(stream) == 0 ? 0 : -1; }
+
+int PatchLong(Stream* stream, std::int64_t offset, std::uint32_t value) {
+    if (std::fflush(stream) != 0) {
+        return -1;
+    }
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                                    static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    return pwrite(fileno(stream), bytes, sizeof bytes, static_cast<off_t>(offset)) == static_cast<ssize_t>(sizeof bytes)
+               ? 0
+               : -1;
+}
+
+int CutFile(Stream* stream, std::int64_t length) {
+    if (std::fflush(stream) != 0) {
+        return -1;
+    }
+    const int descriptor = fileno(stream);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_size <= length) {
+        return 0;
+    }
+    return ftruncate(descriptor, static_cast<off_t>(length)) == 0 ? 0 : -1;
+}
 
 int RemoveFile(const char* name) { return std::remove(name) == 0 ? 0 : -1; }
 

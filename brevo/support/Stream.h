@@ -13,8 +13,9 @@ using Stream = std::FILE;
 // The stream moves data in large blocks, so a whole object takes a few dozen system calls.
 Stream* OpenFile(const char* name, const char* mode);
 
-// Opens `name` for binary writing, creating it where none exists and truncating it otherwise;
-// null when it cannot be opened. `created` tells whether the file is new, so that a failed
+// Opens `name` for binary writing and update, creating it where none exists and otherwise keeping
+// what it holds, to be written over: the writer cuts it to what it wrote with CutFile at the end.
+// Null when it cannot be opened. `created` tells whether the file is new, so that a failed
 // conversion knows whether the file is its own to remove.
 Stream* CreateFile(const char* name, bool& created);
 
@@ -23,6 +24,15 @@ int CloseFile(Stream* stream);
 
 // Writes out the buffered bytes: 0, or -1 on failure.
 int FlushFile(Stream* stream);
+
+// Writes out the buffered bytes, then `value` big-endian into the 4 bytes at `offset` from the
+// start, without moving the stream: a size field patched where a seek back and forth would cost a
+// flush, two moves and a read of the buffer again. 0, or -1 on failure.
+int PatchLong(Stream* stream, std::int64_t offset, std::uint32_t value);
+
+// Writes out the buffered bytes and, when the stream is a regular file longer than `length` bytes,
+// cuts it there; other files are left as they are. 0, or -1 on failure.
+int CutFile(Stream* stream, std::int64_t length);
 
 // 0, or -1 when the file cannot be removed.
 int RemoveFile(const char* name);

@@ -1,7 +1,9 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,33 @@ void Printf(const char* format, ...) {
     va_start(arguments, format);
     WriteFormatted(StandardOutput(), format, arguments);
     va_end(arguments);
+}
+
+void PrintNumbered(const char* text, long number, const char* end) {
+    // The number's characters, written from the back: a sign and up to 20 digits.
+    char numberText[24];
+    char* first = numberText + sizeof numberText;
+    // By magnitude as an unsigned number, so that the most negative long has one too.
+    unsigned long magnitude =
+        number < 0 ? 0ul - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) {
+        *--first = '-';
+    }
+
+    char buffer[formattedTextLength];
+    std::size_t length = 0;
+    for (const auto& [part, size] : {std::pair<const char*, std::size_t>{text, std::strlen(text)},
+                                     {first, static_cast<std::size_t>(numberText + sizeof numberText - first)},
+                                     {end, std::strlen(end)}}) {
+        const std::size_t kept = std::min(size, sizeof buffer - length);
+        std::memcpy(buffer + length, part, kept);
+        length += kept;
+    }
+    WriteBlock(StandardOutput(), buffer, static_cast<std::int32_t>(length));
 }
 
 void PutLine(Stream* stream, const char* text) { FilePrintf(stream, "%s\n", text); }

@@ -22,6 +22,11 @@ void FilePrintf(Stream* stream, const char* format, ...) __attribute__((format(p
 // FilePrintf to standard output.
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Printf("%s%ld%s", text, number, end) to the byte, cut after 255 characters as well, without the
+// formatting machinery: for a progress line printed once per part of a mesh, which may have tens
+// of thousands.
+void PrintNumbered(const char* text, long number, const char* end);
+
 // The text and a line feed, to `stream` or to standard output.
 void PutLine(Stream* stream, const char* text);
 void PutLine(const char* text);

@@ -25,7 +25,7 @@ struct RawObject {
 std::int32_t EdgeFor(RawObject& object, std::int32_t a, std::int32_t b) {
     for (std::size_t i = 0; i < object.edges.size(); ++i) {
         const ObjectEdge& e = object.edges[i];
-        if ((e.point0 == a && e.point1 == b) || (e.point0 == b && e.point1 == a)) {
+        if ((e.vert0 == a && e.vert1 == b) || (e.vert0 == b && e.vert1 == a)) {
             return static_cast<std::int32_t>(i);
         }
     }
@@ -37,11 +37,11 @@ std::int32_t EdgeFor(RawObject& object, std::int32_t a, std::int32_t b) {
 ObjectFace Chained(const RawObject& object, std::int32_t a, std::int32_t b, std::int32_t c) {
     const std::int32_t orders[6][3] = {{a, b, c}, {a, c, b}, {b, a, c}, {b, c, a}, {c, a, b}, {c, b, a}};
     for (const auto& order : orders) {
-        if (object.edges[order[0]].point1 == object.edges[order[1]].point0) {
-            return ObjectFace{order[0], order[1], order[2], 0, 0, 0};
+        if (object.edges[order[0]].vert1 == object.edges[order[1]].vert0) {
+            return ObjectFace{order[0], order[1], order[2]};
         }
     }
-    return ObjectFace{b, a, c, 0, 0, 0};
+    return ObjectFace{b, a, c};
 }
 
 // Mostly triangles over a few points on a coarse lattice, so that sides are shared, flat
@@ -59,7 +59,7 @@ RawObject RandomObject(unsigned seed) {
     for (int i = 0; i < faceCount; ++i) {
         if (below(12) == 0 && !object.edges.empty()) {
             const std::int32_t n = static_cast<std::int32_t>(object.edges.size());
-            object.faces.push_back(ObjectFace{below(n), below(n), below(n), 0, 0, 0});
+            object.faces.push_back(ObjectFace{below(n), below(n), below(n)});
             continue;
         }
         const std::int32_t a = below(pointCount);
@@ -95,7 +95,7 @@ std::unique_ptr<PolyFace> Aligned(const RawObject& raw) {
     for (std::size_t i = 0; i < raw.faces.size(); ++i) {
         mesh->faceList[static_cast<std::int32_t>(i)] = raw.faces[i];
     }
-    EXPECT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     ConsoleCapture console;
     if (mesh->AlignNormals() != nullptr) {
         return nullptr;

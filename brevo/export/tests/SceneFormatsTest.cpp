@@ -338,6 +338,31 @@ TEST(SceneFormats, AnObjectWithoutFacesWritesAnEmptyValidFile) {
     }
 }
 
+// An output that is there already, longer than the new one, keeps nothing of its old bytes.
+TEST(SceneFormats, AFileThatIsThereHoldsOnlyTheNewBytes) {
+    TdddBuilder file;
+    file.BeginTddd().Begin("OBJ ").Begin("DESC");
+    file.Name("Empty");
+    file.End().Begin("TOBJ").End();
+    const std::string input = file.End().End().Bytes();
+    for (const std::string extension : formats) {
+        SCOPED_TRACE(extension);
+        ScratchDirectory fresh;
+        const Converted expected = Convert(fresh, input, extension);
+        ASSERT_EQ(expected.status, 0) << expected.error;
+        ScratchDirectory reused;
+        for (const char* name : {"out.glb", "out.gltf", "out.obj", "out.mtl", "out.stl"}) {
+            std::ofstream(reused.path() / name, std::ios::binary) << std::string(5000, 'x');
+        }
+        const Converted converted = Convert(reused, input, extension);
+        ASSERT_EQ(converted.status, 0) << converted.error;
+        EXPECT_EQ(read_file(converted.path), read_file(expected.path));
+        if (extension == std::string(".obj")) {
+            EXPECT_EQ(read_file(reused.path() / "out.mtl"), read_file(fresh.path() / "out.mtl"));
+        }
+    }
+}
+
 }  // namespace
 
 // The linear colours, by the sRGB transfer function that glTF names:

@@ -1,3 +1,4 @@
+#include "IffBlock.h"
 #include "IffFile.h"
 
 #include "Heap.h"
@@ -155,6 +156,15 @@ TEST(IffFileWrite, CreateThenFinishIsAnEmptyForm) {
     EXPECT_EQ(file.Read(), std::string("FORM\0\0\0\4LWOB", 12));
 }
 
+TEST(IffFileWrite, AFileThatIsThereKeepsOnlyTheNewForm) {
+    TemporaryFile file(std::string(1000, 'x'));
+    IffFile iff;
+    ASSERT_EQ(iff.Create(file.Path(), IffId("LWOB")), 1);
+    EXPECT_FALSE(iff.created);
+    iff.Finish();
+    EXPECT_EQ(file.Read(), std::string("FORM\0\0\0\4LWOB", 12));
+}
+
 TEST(IffFileWrite, ChunksArePaddedAndTheirSizesPatched) {
     TemporaryFile file;
     IffFile iff;
@@ -181,6 +191,33 @@ TEST(IffFileWrite, ChunksArePaddedAndTheirSizesPatched) {
     expected.Begin("NUMS").U2(0x0203).U4(0xA1B2C3D4).U4(0x3F800000).U1(7).U1(0).End();
     expected.End();
     expected.End();
+    EXPECT_EQ(file.Read(), expected.Bytes());
+}
+
+TEST(IffFileWrite, FieldsCollectedInBlocksAreTheFieldsWrittenOneByOne) {
+    // A word first, so that a long straddles the first block's end and must wait for the next.
+    TemporaryFile file;
+    IffFile iff;
+    ASSERT_EQ(iff.Create(file.Path(), IffId("TEST")), 1);
+    iff.BeginChunk(IffId("NUMS"));
+    {
+        IffBlock block(iff);
+        block.WriteWord(0x10203);
+        for (std::uint32_t i = 0; i < 1100; ++i) {
+            block.WriteLong(0xA1B2C300u + i);
+        }
+        block.WriteFloat(-2.0f);
+    }
+    EXPECT_EQ(iff.chunkBytes, 2 + 1100 * 4 + 4);
+    iff.EndChunk();
+    iff.Finish();
+
+    IffBuilder expected;
+    expected.BeginForm("TEST").Begin("NUMS").U2(0x0203);
+    for (std::uint32_t i = 0; i < 1100; ++i) {
+        expected.U4(0xA1B2C300u + i);
+    }
+    expected.U4(0xC0000000u).End().End();
     EXPECT_EQ(file.Read(), expected.Bytes());
 }
 

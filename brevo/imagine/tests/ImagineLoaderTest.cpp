@@ -116,8 +116,8 @@ TEST_F(ImagineLoaderTest, ReadsATetrahedronIntoTheInternalFrame) {
     EXPECT_EQ(object.pointList[3].y, -2.0f);
     EXPECT_EQ(object.pointList[3].z, -0.25f);
     ASSERT_EQ(object.edgeList.count, 6);
-    EXPECT_EQ(object.edgeList[4].point0, 1);
-    EXPECT_EQ(object.edgeList[4].point1, 3);
+    EXPECT_EQ(object.edgeList[4].vert0, 1);
+    EXPECT_EQ(object.edgeList[4].vert1, 3);
     ASSERT_EQ(object.faceList.count, 2);
     // Face 1 reads edges 0 (0,1), 4 (1,3), 3 (0,3): 0 ends where 4 starts.
     EXPECT_EQ(object.faceList[1].edge0, 0);
@@ -311,7 +311,7 @@ TEST_F(ImagineLoaderTest, ListsAreReplacedOnlyByNonEmptyChunks) {
     ASSERT_NE(loaded.root, nullptr) << loaded.error;
     EXPECT_EQ(loaded.root->pointList.count, 2);
     ASSERT_EQ(loaded.root->edgeList.count, 1);
-    EXPECT_EQ(loaded.root->edgeList[0].point0, 1);
+    EXPECT_EQ(loaded.root->edgeList[0].vert0, 1);
 }
 
 TEST_F(ImagineLoaderTest, ColourListsMatchingTheFaceCount) {
@@ -327,16 +327,15 @@ TEST_F(ImagineLoaderTest, ColourListsMatchingTheFaceCount) {
     }));
     ASSERT_NE(loaded.root, nullptr) << loaded.error;
     const Object& object = *loaded.root;
-    EXPECT_EQ(object.faceList[0].colour, 0x123456u);
-    EXPECT_EQ(object.faceList[1].colour, 0xFF0001u);
-    EXPECT_EQ(object.faceList[0].reflect, 0x0A0B0Cu);
-    EXPECT_EQ(object.faceList[1].reflect, 0u);
-    EXPECT_EQ(object.faceList[0].transmit, 0x80u);
-    EXPECT_EQ(object.faceList[1].transmit, 0x800000u);
-    EXPECT_TRUE(object.faceColours);
+    EXPECT_EQ(object.colours[0], 0x123456u);
+    EXPECT_EQ(object.colours[1], 0xFF0001u);
+    EXPECT_EQ(object.reflects[0], 0x0A0B0Cu);
+    EXPECT_EQ(object.reflects[1], 0u);
+    EXPECT_EQ(object.transmits[0], 0x80u);
+    EXPECT_EQ(object.transmits[1], 0x800000u);
 }
 
-// faceColours: whether a CLST chunk gave every face of the current face list its colour.
+// The colour list is there only when a CLST chunk gave every face of the current face list its colour.
 TEST_F(ImagineLoaderTest, FaceColoursTellWhetherTheFacesHaveColours) {
     struct Case {
         const char* what;
@@ -365,7 +364,7 @@ TEST_F(ImagineLoaderTest, FaceColoursTellWhetherTheFacesHaveColours) {
             }
         }));
         ASSERT_NE(loaded.root, nullptr) << loaded.error;
-        EXPECT_EQ(loaded.root->faceColours, c.coloured);
+        EXPECT_EQ(loaded.root->colours.count > 0, c.coloured);
     }
 }
 
@@ -564,6 +563,13 @@ TEST_F(ImagineLoaderTest, EveryFailedAllocationIsReportedAndReleased) {
     b.BeginTddd();
     b.Begin("OBJ ");
     b.TetrahedronDesc("first");
+    b.Begin("TOBJ").End();
+    b.Begin("DESC");  // a colour list is an allocation of its own
+    b.Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    b.Edges({{0, 1}, {1, 2}, {2, 0}});
+    b.Faces({{0, 1, 2}});
+    b.Colours("CLST", {{1, 2, 3}});
+    b.End();
     b.Begin("TOBJ").End();
     b.TetrahedronDesc("second");
     b.TetrahedronDesc("child");

@@ -32,7 +32,7 @@ std::unique_ptr<PolyFace> ReadObject(const char* name, const std::vector<Vector>
     }
     EXPECT_TRUE(object->faceList.Allocate(static_cast<std::int32_t>(faces.size())));
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        object->faceList[static_cast<std::int32_t>(i)] = ObjectFace{faces[i][0], faces[i][1], faces[i][2], 0, 0, 0};
+        object->faceList[static_cast<std::int32_t>(i)] = ObjectFace{faces[i][0], faces[i][1], faces[i][2]};
     }
     return object;
 }

@@ -10,7 +10,8 @@
 namespace {
 
 std::array<int, 4> QuadOf(const PolyTriangle& triangle) {
-    const PolyQuad& q = *triangle.quad;
+    EXPECT_TRUE(triangle.HasQuad());
+    const PolyQuad q = triangle.Quad();
     return {q.vert0, q.vert1, q.vert2, q.vert3};
 }
 
@@ -39,9 +40,9 @@ TEST(MergeFace, TwoCoplanarTrianglesBecomeOneQuadWithTheApexBetweenTheSharedVert
     EXPECT_EQ(result.output, "Merged 1 faces,0 were ambigous\n");
     EXPECT_EQ(result.outcome.merged, 1);
     EXPECT_EQ(QuadOf(mesh->triangles[0]), (std::array<int, 4>{2, 0, 3, 1}));
-    EXPECT_EQ(mesh->triangles[1].index, -1);
+    EXPECT_TRUE(mesh->triangles[1].merged);
     EXPECT_EQ(mesh->triangles[1].mark, 1);
-    EXPECT_EQ(mesh->triangles[1].quad, nullptr);
+    EXPECT_FALSE(mesh->triangles[1].HasQuad());
 }
 
 TEST(MergeFace, RowOfThreeMergesTheFirstPairAndLeavesTheLast) {
@@ -49,9 +50,9 @@ TEST(MergeFace, RowOfThreeMergesTheFirstPairAndLeavesTheLast) {
     const Merged result = Merge(*mesh);
     EXPECT_EQ(result.output, "Merged 1 faces,0 were ambigous\n");
     EXPECT_EQ(QuadOf(mesh->triangles[0]), (std::array<int, 4>{0, 1, 3, 2}));
-    EXPECT_EQ(mesh->triangles[1].index, -1);
-    EXPECT_EQ(mesh->triangles[2].index, 2);
-    EXPECT_EQ(mesh->triangles[2].quad, nullptr);
+    EXPECT_TRUE(mesh->triangles[1].merged);
+    EXPECT_FALSE(mesh->triangles[2].merged);
+    EXPECT_FALSE(mesh->triangles[2].HasQuad());
 }
 
 TEST(MergeFace, FanOfThreeCountsTheMiddleAsAmbiguousThenMergesItIntoTheNextSeed) {
@@ -60,8 +61,8 @@ TEST(MergeFace, FanOfThreeCountsTheMiddleAsAmbiguousThenMergesItIntoTheNextSeed)
     const Merged result = Merge(*mesh);
     EXPECT_EQ(result.output, "Merged 1 faces,1 were ambigous\n");
     EXPECT_EQ(QuadOf(mesh->triangles[1]), (std::array<int, 4>{1, 2, 3, 0}));
-    EXPECT_EQ(mesh->triangles[0].index, -1);
-    EXPECT_EQ(mesh->triangles[2].quad, nullptr);
+    EXPECT_TRUE(mesh->triangles[0].merged);
+    EXPECT_FALSE(mesh->triangles[2].HasQuad());
 }
 
 TEST(MergeFace, SquareOfFourAroundItsCentreStaysAmbiguousEveryTime) {
@@ -70,8 +71,8 @@ TEST(MergeFace, SquareOfFourAroundItsCentreStaysAmbiguousEveryTime) {
     const Merged result = Merge(*mesh);
     EXPECT_EQ(result.output, "Merged 0 faces,4 were ambigous\n");
     for (std::int32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(mesh->triangles[i].quad, nullptr);
-        EXPECT_EQ(mesh->triangles[i].index, i);
+        EXPECT_FALSE(mesh->triangles[i].HasQuad());
+        EXPECT_FALSE(mesh->triangles[i].merged);
     }
 }
 
@@ -106,7 +107,7 @@ TEST(MergeFace, ClosedCubeBecomesSixQuads) {
     EXPECT_EQ(result.output, "Merged 6 faces,0 were ambigous\n");
     int quads = 0;
     for (std::int32_t i = 0; i < cube->triangles.count; ++i) {
-        quads += cube->triangles[i].quad != nullptr ? 1 : 0;
+        quads += cube->triangles[i].HasQuad() ? 1 : 0;
     }
     EXPECT_EQ(quads, 6);
 }
@@ -151,7 +152,6 @@ TEST(MergeFace, RunningOutOfMemoryStopsAtOnceWithoutTheCountLine) {
     Case cases[] = {
         {"first stack slots", CurvedGrid(12), 1},
         {"stack growth", CurvedGrid(12), 2},
-        {"quad", BuiltMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, -1, 0}}, {{0, 1, 2}, {1, 0, 3}}), 2},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

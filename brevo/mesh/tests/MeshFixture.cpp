@@ -17,7 +17,7 @@ std::unique_ptr<PolyFace> RawMesh(const std::vector<Vector>& points, const std::
     }
     EXPECT_TRUE(mesh->faceList.Allocate(static_cast<std::int32_t>(faces.size())));
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        mesh->faceList[static_cast<std::int32_t>(i)] = ObjectFace{faces[i][0], faces[i][1], faces[i][2], 0, 0, 0};
+        mesh->faceList[static_cast<std::int32_t>(i)] = ObjectFace{faces[i][0], faces[i][1], faces[i][2]};
     }
     return mesh;
 }
@@ -61,7 +61,7 @@ std::unique_ptr<PolyFace> TriangleMesh(const std::vector<Vector>& points, const 
 
 std::unique_ptr<PolyFace> BuiltMesh(const std::vector<Vector>& points, const std::vector<Corners>& triangles) {
     auto mesh = TriangleMesh(points, triangles);
-    EXPECT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         PolyTriangle& triangle = mesh->triangles[static_cast<std::int32_t>(i)];
         triangle.vert0 = triangles[i][0];

@@ -12,9 +12,9 @@ namespace {
 const std::vector<Vector> tetrahedronPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const std::vector<Corners> tetrahedron = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
 
-TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
+TEST(BuildTopology, TurnsTheReaderListsIntoLinkedRecordsAndEmptiesThem) {
     auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
 
     EXPECT_EQ(mesh->pointList.count, 0);
     EXPECT_EQ(mesh->edgeList.count, 0);
@@ -25,9 +25,9 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
     ASSERT_EQ(mesh->edges.count, 6);
     ASSERT_EQ(mesh->triangles.count, 4);
     for (std::int32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(mesh->vertices[i].index, i);
         EXPECT_EQ(mesh->vertices[i].z, tetrahedronPoints[i].z);
-        EXPECT_EQ(mesh->triangles[i].index, i);
+        EXPECT_FALSE(mesh->triangles[i].merged);
+        EXPECT_EQ(mesh->triangles[i].mark, 0);
         const PolyTriangle& t = mesh->triangles[i];
         EXPECT_EQ(t.vert0, mesh->edges[t.edge0].vert0);
         EXPECT_EQ(t.vert1, mesh->edges[t.edge0].vert1);
@@ -37,11 +37,10 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
         std::sort(corners.begin(), corners.end());
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(corners, listed);
-        EXPECT_EQ(mesh->triangles[i].quad, nullptr);
+        EXPECT_FALSE(mesh->triangles[i].HasQuad());
     }
     for (std::int32_t i = 0; i < 6; ++i) {
         const PolyEdge& edge = mesh->edges[i];
-        EXPECT_EQ(edge.index, i);
         EXPECT_EQ(edge.faceCount, 2);
         EXPECT_LT(edge.face0, edge.face1);
     }
@@ -50,7 +49,7 @@ TEST(BuildTopology, CopiesTheReaderListsIntoLinkedRecordsAndReleasesThem) {
 TEST(BuildTopology, TakesCornersFromTheChainedEdgesWhateverTheirStoredDirection) {
     // Edges (0,1), (2,1), (2,0): the loader chains them as (2,0), (0,1), (2,1).
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1}, {2, 1}, {2, 0}}, {{2, 0, 1}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(WindingOf(mesh->triangles[0]), (Corners{2, 0, 1}));
     EXPECT_EQ(mesh->triangles[0].edge0, 2);
     EXPECT_EQ(mesh->triangles[0].edge2, 1);
@@ -58,31 +57,30 @@ TEST(BuildTopology, TakesCornersFromTheChainedEdgesWhateverTheirStoredDirection)
 
 TEST(BuildTopology, EmptyObjectSucceedsWithEmptyLists) {
     PolyFace mesh;
-    EXPECT_EQ(mesh.BuildTopology(), nullptr);
+    mesh.BuildTopology();
     EXPECT_EQ(mesh.vertices.count + mesh.edges.count + mesh.triangles.count, 0);
 }
 
-TEST(BuildTopology, ReportsOutOfMemoryForEachListAndLeaksNothing) {
-    // Allocations: the vertex block, the edge block, the triangle block.
-    for (long failing : {1L, 2L, 3L}) {
-        SCOPED_TRACE(failing);
-        const long live = HeapLiveBlocks();
-        {
-            auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
-            HeapFailAt(failing);
-            EXPECT_STREQ(mesh->BuildTopology(), "Out of memory");
-            HeapFailAt(0);
-            EXPECT_EQ(mesh->triangles.count, 0);
-        }
-        EXPECT_EQ(HeapLiveBlocks(), live);
-    }
+TEST(BuildTopology, TakesTheReaderListsOverWhereTheyLieAndAllocatesNothing) {
+    auto mesh = TriangleMesh(tetrahedronPoints, tetrahedron);
+    ASSERT_TRUE(mesh->colours.Allocate(4));
+    const void* blocks[3] = {mesh->pointList.items, mesh->edgeList.items, mesh->faceList.items};
+    const long allocations = HeapAllocationCount();
+    const long live = HeapLiveBlocks();
+    mesh->BuildTopology();
+    EXPECT_EQ(HeapAllocationCount(), allocations);
+    EXPECT_EQ(HeapLiveBlocks(), live - 1);  // the colours went, no stage reads them
+    EXPECT_EQ(mesh->vertices.items, blocks[0]);
+    EXPECT_EQ(mesh->edges.items, blocks[1]);
+    EXPECT_EQ(mesh->triangles.items, blocks[2]);
+    EXPECT_EQ(mesh->colours.count, 0);
 }
 
 TEST(BuildTopology, KeepsCoincidentPointsAndDuplicateEdgesApart) {
     // Two triangles over the same place, their common side stored as two edge records.
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}, {0, 3}, {3, 1}},
                         {{0, 1, 2}, {3, 4, 5}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(mesh->edges[0].faceCount, 1);
     EXPECT_EQ(mesh->edges[3].faceCount, 1);
     EXPECT_EQ(mesh->triangles[0].FindNeighbours(*mesh), (Neighbours{nullptr, nullptr, nullptr}));
@@ -117,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassifyClosure, AnEdgeNoFaceNamesMakesTheObjectOpen) {
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}}, {{0, 1}}, {});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(mesh->ClassifyClosure(), ClosureKind::OpenSurface);
 }
 
@@ -151,7 +149,7 @@ TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
     // Triangle 1's third edge joins 3 and 4, so its side (3, 0) has no edge of its own.
     auto mesh = RawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {5, 5, 5}},
                         {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}}, {{0, 1, 2}, {0, 3, 4}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     EXPECT_EQ(mesh->triangles[1].FindNeighbours(*mesh), (Neighbours{nullptr, nullptr, nullptr}));
     EXPECT_EQ(mesh->triangles[0].FindNeighbours(*mesh), (Neighbours{&mesh->triangles[1], nullptr, nullptr}));
     EXPECT_EQ(mesh->triangles[1].FindEdge(*mesh, 3, 0), nullptr);
@@ -159,7 +157,7 @@ TEST(MeshQueries, ASideWithoutAnEdgeLeavesTheTriangleWithoutNeighbours) {
 
 TEST(ComputeNormals, UnitNormalsAndZeroForDegenerateTriangles) {
     auto mesh = RawMesh({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1}, {1, 2}, {2, 0}, {1, 0}}, {{0, 1, 2}, {0, 3, 0}});
-    ASSERT_EQ(mesh->BuildTopology(), nullptr);
+    mesh->BuildTopology();
     mesh->ComputeNormals();
     const Vector up = mesh->triangles[0].normal;
     EXPECT_EQ(up.x, 0.0f);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -104,6 +106,33 @@ TEST(StreamText, PutLineAndPrintfGoToStandardOutput) {
     PutLine(StandardError(), "to error");
     EXPECT_EQ(console.Output(), "\ntext\n-5|00000abc|1.50|s\n");
     EXPECT_EQ(console.Error(), "to error\n");
+}
+
+TEST(StreamText, PrintNumberedWritesWhatTheLibrarysFormattingWrites) {
+    const std::string longText(250, 'a');
+    const struct {
+        const char* text;
+        long number;
+        const char* end;
+    } cases[] = {
+        {"Aligning part ", 0, "\r"},
+        {"Aligning part ", 9, "\r"},
+        {"Aligning part ", 10, "\r"},
+        {"Aligning part ", 65534, "\r"},
+        {"", -1, ""},
+        {"x", LONG_MIN, "y"},
+        {"x", LONG_MAX, "y"},
+        {longText.c_str(), 12345, "\r"},
+        {longText.c_str(), 1234567, "end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number));
+        char expected[256];
+        std::snprintf(expected, sizeof expected, "%s%ld%s", c.text, c.number, c.end);
+        ConsoleCapture console;
+        PrintNumbered(c.text, c.number, c.end);
+        EXPECT_EQ(console.Output(), expected);
+    }
 }
 
 TEST(StreamText, FormattedTextIsCutAfter255Characters) {
