@@ -10,5 +10,6 @@ const uint16_t PIC_IMR = 0x21;      // A0 high: OCW1, the interrupt mask registe
 
 const uint8_t OCW2_EOI = 0x20;           // non-specific end of interrupt
 const uint8_t OCW2_SPECIFIC_EOI = 0x60;  // the low three bits name the line
+const uint8_t OCW3_READ_ISR = 0x0B;      // the next read of PIC_COMMAND gives the in-service register
 
 const uint8_t PIC_VECTOR_BASE = 0x08;  // ICW2 as the PC BIOS writes it

@@ -3,8 +3,11 @@
 // exchange over the emulated COM2.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "dosbox_session.h"
 #include "greeting_peer.h"
+#include "probe_report.h"
 
 namespace {
 
@@ -51,6 +54,20 @@ TEST(DosPlatform, TalksToATcpPeerThroughTheNullmodemAndGivesTheVectorsBack) {
   EXPECT_EQ(dos.exit_status("STATUS.TXT"), 0);
   ASSERT_NE(dos.file("BEFORE.TXT"), "");
   EXPECT_EQ(dos.file("AFTER.TXT"), dos.file("BEFORE.TXT"));
+}
+
+// The figures for the table in ARCHITECTURE.md, as the machine-model tests take them on QEMU and
+// Bochs (tests/pc_models/uart_departures_test.cpp).
+TEST(DosPlatform, UartDeparturesAreMeasuredOnCom2) {
+  GreetingPeer peer;  // a line for the bytes to go to
+  DosboxSession dos;
+  dos.add_file_from("PROBE.EXE", QEL_DOS_PROBE_EXE);
+  dos.connect_com_to(2, peer.port());
+  dos.command("PROBE.EXE uart > UART.TXT");
+  ASSERT_TRUE(dos.run(dosbox_timeout_seconds));
+  const std::string out = dos.file("UART.TXT");
+  std::printf("DOSBox:\n%s", out.c_str());
+  for (const std::string& field : probe_uart_fields()) EXPECT_NE(state_line(out, field), "") << field << " in\n" << out;
 }
 
 }  // namespace

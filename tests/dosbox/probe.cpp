@@ -1,12 +1,16 @@
 // PROBE.EXE: a small MS-DOS program on the platform layer that the DOSBox tests use to check the
 // layer itself and the state a program leaves behind.
 //   PROBE ARGS ...   prints each argument in brackets, exit status the argument count
-//   PROBE STATE      prints vectors 09h, 0Bh, 0Ch and 1Ch and the interrupt mask
+//   PROBE STATE      prints vectors 09h, 0Bh, 0Ch and 1Ch, the interrupt mask and the settings
+//                    registers of the UARTs at 3F8h and 2F8h (IER, LCR, MCR, divisor latch)
 //   PROBE KEYS text  puts the characters into the BIOS keyboard buffer, as if typed
 //   PROBE SCREEN     draws with the console layer and reports what the video memory then holds
 //   PROBE COUNT n    prints how many cells of the screen hold the character with code n
 //   PROBE SERIAL     on COM2 at 115200 bit/s, driven by interrupts: sends "HELLO" and prints the
-//                    reply line, exit status 0 when one came within two seconds
+//                    reply line, exit status 0 when one came within two seconds; the UART's
+//                    settings are put back
+//   PROBE UART       on COM2, measures what a machine's UART and interrupt controller do where an
+//                    emulation may simplify (see measure_uart); the UART's settings are put back
 #include <stdint.h>
 
 #include "qel/hardware/pic8259_registers.h"
@@ -23,6 +27,8 @@ const uint16_t uart_base = 0x2F8;
 const uint8_t uart_vector = PIC_VECTOR_BASE + 3;
 const uint8_t com1_vector = PIC_VECTOR_BASE + 4;
 const uint8_t uart_irq_bit = 1 << 3;
+const uint8_t irq7_vector = PIC_VECTOR_BASE + 7;
+const uint8_t irq7_bit = 1 << 7;
 const uint8_t timer_vector = 0x1C;
 const uint8_t keyboard_vector = 0x09;
 const uint16_t reply_ticks = 36;
@@ -30,6 +36,8 @@ const uint16_t reply_ticks = 36;
 volatile uint16_t ticks;
 volatile uint8_t received[64];
 volatile uint8_t received_count;
+volatile uint8_t uart_interrupts;
+volatile uint8_t irq7_interrupts;
 FarPointer previous_timer;
 
 void print(const char* text) {
@@ -74,6 +82,56 @@ int show_arguments(int argc, char* argv[]) {
   return argc - 2;
 }
 
+// The registers of a UART that hold settings; none of them changes when read.
+struct UartSettings {
+  uint8_t interrupt_enable;
+  uint8_t line_control;
+  uint8_t modem_control;
+  uint16_t divisor;
+};
+
+// With DLAB set, offsets 0 and 1 are the divisor latch: no interrupt may use them meanwhile.
+UartSettings read_uart_settings(uint16_t base) {
+  UartSettings settings;
+  const uint16_t flags = flags_save();
+  interrupts_disable();
+  settings.interrupt_enable = port_in(base + UART_IER);
+  settings.line_control = port_in(base + UART_LCR);
+  settings.modem_control = port_in(base + UART_MCR);
+  port_out(base + UART_LCR, settings.line_control | LCR_DLAB);
+  settings.divisor = static_cast<uint16_t>(port_in(base + UART_DLM) << 8 | port_in(base + UART_DLL));
+  port_out(base + UART_LCR, settings.line_control);
+  flags_restore(flags);
+  return settings;
+}
+
+void write_uart_settings(uint16_t base, const UartSettings& settings) {
+  const uint16_t flags = flags_save();
+  interrupts_disable();
+  port_out(base + UART_LCR, LCR_DLAB);
+  port_out(base + UART_DLL, static_cast<uint8_t>(settings.divisor));
+  port_out(base + UART_DLM, static_cast<uint8_t>(settings.divisor >> 8));
+  port_out(base + UART_LCR, settings.line_control);
+  port_out(base + UART_MCR, settings.modem_control);
+  port_out(base + UART_IER, settings.interrupt_enable);
+  flags_restore(flags);
+}
+
+// "COM1=IER:03 LCR:03 MCR:0B DL:0001"
+void print_uart(const char* name, uint16_t base) {
+  const UartSettings settings = read_uart_settings(base);
+  print(name);
+  print("IER:");
+  print_hex(settings.interrupt_enable, 2);
+  print(" LCR:");
+  print_hex(settings.line_control, 2);
+  print(" MCR:");
+  print_hex(settings.modem_control, 2);
+  print(" DL:");
+  print_hex(settings.divisor, 4);
+  print("\r\n");
+}
+
 int show_state() {
   print_vector("INT09=", keyboard_vector);
   print_vector("INT0B=", uart_vector);
@@ -82,6 +140,8 @@ int show_state() {
   print("MASK=");
   print_hex(port_in(PIC_IMR), 2);
   print("\r\n");
+  print_uart("COM1=", 0x3F8);
+  print_uart("COM2=", uart_base);
   return 0;
 }
 
@@ -180,6 +240,7 @@ void send(const char* text) {
 bool reply_complete() { return received_count > 0 && received[received_count - 1] == '\n'; }
 
 int talk_over_serial() {
+  const UartSettings previous_settings = read_uart_settings(uart_base);
   interrupts_disable();
   const FarPointer previous_uart = vector_get(uart_vector);
   previous_timer = vector_get(timer_vector);
@@ -203,6 +264,7 @@ int talk_over_serial() {
   interrupts_disable();
   port_out(uart_base + UART_IER, 0);
   port_out(PIC_IMR, port_in(PIC_IMR) | uart_irq_bit);
+  write_uart_settings(uart_base, previous_settings);
   vector_set(uart_vector, previous_uart);
   vector_set(timer_vector, previous_timer);
   interrupts_enable();
@@ -214,9 +276,99 @@ int talk_over_serial() {
   return reply_complete() ? 0 : 1;
 }
 
+void print_field(const char* name, uint16_t value, uint8_t digits) {
+  print(name);
+  print_hex(value, digits);
+  print("\r\n");
+}
+
+uint16_t bios_ticks() { return far_peek_word(0x40, 0x6C); }
+
+// Waits until all the bits are set in the port's value or the BIOS ticks have passed; the value.
+uint8_t wait_for_bits(uint16_t port, uint8_t bits, uint16_t ticks) {
+  const uint16_t start = bios_ticks();
+  uint8_t value = port_in(port);
+  while ((value & bits) != bits && static_cast<uint16_t>(bios_ticks() - start) < ticks) value = port_in(port);
+  return value;
+}
+
+// What a UART and the interrupt controller do where an emulated PC may simplify, each as a line:
+//   THR_LSR     LSR read right after a byte was written to the idle transmitter
+//   PACE        BIOS ticks that 192 bytes take at 9600 bit/s (200 ms on a wire: 3 or 4 ticks)
+//   FIFO_IIR    IIR after FCR has switched FIFOs on (C1 on a 16550A), NOFIFO_IIR after off again
+//   MSR         the modem status inputs with DTR, RTS and OUT2 on, outside loopback
+//   LOOP_MSR    MSR in loopback with every modem control output on (F0 where loopback is there)
+//   LOOP_LSR    LSR and LOOP_RBR the byte, after 5Ah was sent in loopback
+//   IRQ3, IRQ7  interrupts taken when the UART's request went up and down again (enabling the
+//               THRE interrupt, then reading IIR) while the processor had interrupts off: on a
+//               real 8259 the request was gone before its acknowledge, which gives IRQ 7
+int measure_uart() {
+  const UartSettings previous = read_uart_settings(uart_base);
+  write_uart_settings(uart_base, {0, LCR_WLS0 | LCR_WLS1, MCR_DTR | MCR_RTS | MCR_OUT2, 12});
+  port_out(uart_base + UART_FCR, 0);
+  port_in(uart_base + UART_RBR);
+  port_in(uart_base + UART_LSR);
+  const uint16_t lsr = uart_base + UART_LSR;
+
+  wait_for_bits(lsr, LSR_TEMT, 18);
+  port_out(uart_base + UART_THR, 'U');
+  print_field("THR_LSR=", port_in(lsr), 2);
+  wait_for_bits(lsr, LSR_TEMT, 18);
+  const uint16_t start = bios_ticks();
+  for (uint8_t i = 0; i < 192; ++i) {
+    wait_for_bits(lsr, LSR_THRE, 18);
+    port_out(uart_base + UART_THR, 'U');
+  }
+  wait_for_bits(lsr, LSR_TEMT, 18);
+  print_field("PACE=", static_cast<uint16_t>(bios_ticks() - start), 4);
+
+  port_out(uart_base + UART_FCR, FCR_FIFO_ENABLE | FCR_RCVR_RESET | FCR_XMIT_RESET);
+  print_field("FIFO_IIR=", port_in(uart_base + UART_IIR), 2);
+  port_out(uart_base + UART_FCR, 0);
+  print_field("NOFIFO_IIR=", port_in(uart_base + UART_IIR), 2);
+
+  print_field("MSR=", port_in(uart_base + UART_MSR), 2);
+  port_out(uart_base + UART_MCR, MCR_LOOP | MCR_DTR | MCR_RTS | MCR_OUT1 | MCR_OUT2);
+  port_in(uart_base + UART_MSR);  // the change bits from switching over
+  print_field("LOOP_MSR=", port_in(uart_base + UART_MSR), 2);
+  port_in(uart_base + UART_RBR);
+  port_out(uart_base + UART_THR, 0x5A);
+  print_field("LOOP_LSR=", wait_for_bits(lsr, LSR_DR, 2), 2);
+  print_field("LOOP_RBR=", port_in(uart_base + UART_RBR), 2);
+  port_out(uart_base + UART_MCR, MCR_DTR | MCR_RTS | MCR_OUT2);
+
+  interrupts_disable();
+  const FarPointer previous_uart = vector_get(uart_vector);
+  const FarPointer previous_irq7 = vector_get(irq7_vector);
+  vector_set(uart_vector, uart_isr_entry());
+  vector_set(irq7_vector, keyboard_isr_entry());
+  const uint8_t mask = port_in(PIC_IMR);
+  port_out(PIC_IMR, mask & static_cast<uint8_t>(~(uart_irq_bit | irq7_bit)));
+  uart_interrupts = 0;
+  irq7_interrupts = 0;
+  port_out(uart_base + UART_IER, IER_ETBEI);  // the holding register is empty: the request goes up
+  port_in(uart_base + UART_IIR);              // identified, the interrupt is over: the request goes down
+  port_out(uart_base + UART_IER, 0);
+  interrupts_enable();
+  const uint16_t waited = bios_ticks();
+  while (static_cast<uint16_t>(bios_ticks() - waited) < 2) {
+  }
+  interrupts_disable();
+  port_out(PIC_IMR, mask);
+  vector_set(uart_vector, previous_uart);
+  vector_set(irq7_vector, previous_irq7);
+  interrupts_enable();
+  print_field("IRQ3=", uart_interrupts, 2);
+  print_field("IRQ7=", irq7_interrupts, 2);
+
+  write_uart_settings(uart_base, previous);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" void uart_isr() {
+  uart_interrupts = uart_interrupts + 1;
   while ((port_in(uart_base + UART_LSR) & LSR_DR) != 0) {
     const uint8_t byte = port_in(uart_base + UART_RBR);
     if (received_count < sizeof received) received[received_count++] = byte;
@@ -229,7 +381,13 @@ extern "C" void timer_tick_isr() {
   call_interrupt_handler(previous_timer);
 }
 
-extern "C" void keyboard_isr() {}
+// PROBE UART points vector 0Fh (IRQ 7) here. A spurious IRQ 7 is not in service and takes no end of
+// interrupt; a real one does.
+extern "C" void keyboard_isr() {
+  irq7_interrupts = irq7_interrupts + 1;
+  port_out(PIC_COMMAND, OCW3_READ_ISR);
+  if (port_in(PIC_COMMAND) & irq7_bit) port_out(PIC_COMMAND, OCW2_EOI);
+}
 
 int main(int argc, char* argv[]) {
   if (argc >= 2 && same_word(argv[1], "ARGS")) return show_arguments(argc, argv);
@@ -238,6 +396,7 @@ int main(int argc, char* argv[]) {
   if (argc >= 2 && same_word(argv[1], "SCREEN")) return draw_on_screen();
   if (argc >= 2 && same_word(argv[1], "COUNT")) return count_cells(argc, argv);
   if (argc >= 2 && same_word(argv[1], "SERIAL")) return talk_over_serial();
-  print("PROBE ARGS|STATE|KEYS|SCREEN|COUNT|SERIAL\r\n");
+  if (argc >= 2 && same_word(argv[1], "UART")) return measure_uart();
+  print("PROBE ARGS|STATE|KEYS|SCREEN|COUNT|SERIAL|UART\r\n");
   return 255;
 }

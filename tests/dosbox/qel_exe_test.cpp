@@ -10,6 +10,8 @@
 #include "dosbox_session.h"
 #include "greeting_peer.h"
 #include "modem_sim_process.h"
+#include "modem_sim_records.h"
+#include "probe_report.h"
 #include "qel/images/image_layout.h"
 
 namespace {
@@ -38,36 +40,6 @@ void add_programs(DosboxSession& dos) {
   dos.add_file_from("QEL.EXE", QEL_EXE);
   dos.add_file_from("PROBE.EXE", QEL_DOS_PROBE_EXE);
   dos.add_file_from("DELAY.EXE", QEL_DOS_DELAY_EXE);
-}
-
-// A number from modem-sim's JSON report: the first "key": value at or after `from`; -1 if none.
-long json_number(const std::string& json, const std::string& key, size_t from = 0) {
-  const size_t at = json.find("\"" + key + "\": ", from);
-  if (at == std::string::npos) return -1;
-  return std::strtol(json.c_str() + at + key.size() + 4, nullptr, 10);
-}
-
-// Where each stage's object begins in the report.
-std::vector<size_t> stage_offsets(const std::string& json) {
-  std::vector<size_t> offsets;
-  for (size_t at = json.find("{\"stage\": "); at != std::string::npos; at = json.find("{\"stage\": ", at + 1)) {
-    offsets.push_back(at);
-  }
-  return offsets;
-}
-
-// One line of PROBE STATE's report, e.g. "INT09=F000:E987".
-std::string state_line(const std::string& report, const std::string& name) {
-  const size_t start = report.find(name + "=");
-  if (start == std::string::npos) return {};
-  return report.substr(start, report.find("\r\n", start) - start);
-}
-
-// Whether PROBE STATE's report shows the IRQ masked at the interrupt controller ("MASK=B8").
-bool irq_masked(const std::string& report, int irq) {
-  const std::string mask = state_line(report, "MASK");
-  if (mask.size() != 7) return false;
-  return (std::stoi(mask.substr(5), nullptr, 16) >> irq & 1) != 0;
 }
 
 // The output's last line, with its line end.
@@ -146,13 +118,8 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
   // The wake sequence went out on the line.
   EXPECT_EQ(silent_line.received().substr(0, 2), "\x1B\x1B");
 
-  const std::string before = dos.file("BEFORE.TXT");
-  const std::string after = dos.file("AFTER.TXT");
-  for (const char* vector : {"INT09", "INT0B", "INT1C"}) {
-    ASSERT_NE(state_line(before, vector), "") << before;
-    EXPECT_EQ(state_line(after, vector), state_line(before, vector));
-  }
-  EXPECT_TRUE(irq_masked(after, 3)) << after;
+  // The failed probe leaves the line at 9600 bit/s.
+  EXPECT_EQ(machine_not_given_back(dos.file("BEFORE.TXT"), dos.file("AFTER.TXT"), 2, 12), "");
 
   EXPECT_TRUE(second_program_ran(dos));
 }
@@ -212,13 +179,7 @@ TEST(QelExe, AnIncompatiblePlatformIsRefused) {
   run.dos.command(settle);
   run.dos.command("PROBE.EXE state > AFTER.TXT");
   ASSERT_TRUE(run.run());
-  const std::string before = run.dos.file("BEFORE.TXT");
-  const std::string after = run.dos.file("AFTER.TXT");
-  for (const char* vector : {"INT09", "INT0C", "INT1C"}) {
-    ASSERT_NE(state_line(before, vector), "") << before;
-    EXPECT_EQ(state_line(after, vector), state_line(before, vector));
-  }
-  EXPECT_TRUE(irq_masked(after, 4)) << after;
+  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 1, 1), "");
   EXPECT_EQ(run.dos.file("OUT.TXT"),
             "  Looking for modem...\r\n  ERROR(16) Modem platform not compatible with QEL\r\n");
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 16);
@@ -226,47 +187,10 @@ TEST(QelExe, AnIncompatiblePlatformIsRefused) {
   EXPECT_NE(report.find("\"refused\": true"), std::string::npos) << report;
 }
 
-// Bytes the PC sent after the modem's first byte `reply` (hex), from a modem-sim trace whose lines
-// read "SECONDS < HEX" for the PC and "SECONDS > HEX" for the modem; -1 when the modem never sent it.
-long bytes_sent_after(const std::string& trace, const std::string& reply) {
-  std::istringstream lines(trace);
-  std::string seconds, direction, byte;
-  long after = -1;
-  while (lines >> seconds >> direction >> byte) {
-    if (after < 0 && direction == ">" && byte == reply)
-      after = 0;
-    else if (after >= 0 && direction == "<")
-      ++after;
-    lines.ignore(1 << 20, '\n');
-  }
-  return after;
-}
-
-// Seconds from the first to the last of `count` bytes the PC sent after the bytes `command` (hex,
-// as the trace writes them); negative when the trace has no such stream.
-double stream_seconds(const std::string& trace, const std::vector<std::string>& command, long count) {
-  std::istringstream lines(trace);
-  std::string seconds, direction, byte;
-  size_t matched = 0;
-  long streamed = -1;
-  double first = 0;
-  while (lines >> seconds >> direction >> byte) {
-    lines.ignore(1 << 20, '\n');
-    if (direction != "<") continue;
-    if (streamed < 0) {
-      matched = byte == command[matched] ? matched + 1 : (byte == command[0] ? 1 : 0);
-      if (matched == command.size()) streamed = 0;
-      continue;
-    }
-    if (streamed == 0) first = std::stod(seconds);
-    if (++streamed == count) return std::stod(seconds) - first;
-  }
-  return -1;
-}
-
 TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   SimulatedRun run(simulator_options(
       {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"}));
+  run.dos.command("PROBE.EXE state > BEFORE.TXT");
   run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
   run.dos.command(settle);
@@ -275,8 +199,8 @@ TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   const std::string out = run.dos.file("OUT.TXT");
   EXPECT_EQ(last_line(out), "  ERROR(25) Modem reports bad CRC\r\n") << out;
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 25);
-  // The port was given back before the report: IRQ 3 is masked again.
-  EXPECT_TRUE(irq_masked(run.dos.file("AFTER.TXT"), 3));
+  // The port was given back before the report.
+  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 2, 1), "");
 
   const std::string report = run.report();
   const std::vector<size_t> stages = stage_offsets(report);
@@ -293,12 +217,15 @@ TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
 
 TEST(QelExe, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt) {
   SimulatedRun run(simulator_options({"--fault", "xoff-forever", "--fault-stage", "2", "--fault-count", "30000"}));
+  run.dos.command("PROBE.EXE state > BEFORE.TXT");
   run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
   run.dos.record_exit_status("STATUS.TXT");
   run.dos.command(settle);
+  run.dos.command("PROBE.EXE state > AFTER.TXT");
   ASSERT_TRUE(run.run());
   const std::string out = run.dos.file("OUT.TXT");
   EXPECT_EQ(last_line(out), "  ERROR(13) Modem not responding\r\n") << out;
+  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 2, 1), "");
   EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 13);
 
   const std::string report = run.report();
@@ -362,7 +289,7 @@ TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
   EXPECT_NE(report.find("\"command_lines\": [\"AT&F\", \"AT&W\"]"), std::string::npos) << report;
   EXPECT_NE(report.find("\"violations\": []"), std::string::npos) << report;
 
-  EXPECT_EQ(state_line(run.dos.file("AFTER.TXT"), "INT09"), state_line(run.dos.file("BEFORE.TXT"), "INT09"));
+  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 2, 1), "");
   EXPECT_TRUE(second_program_ran(run.dos));
 }
 

@@ -75,10 +75,10 @@ TEST(SetupScript, EachPurposeInstallsWhatItNeeds) {
     std::vector<std::string> not_wanted;
   };
   const Case cases[] = {
-      {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "libbenchmark-dev"}},
+      {"demo", {"cmake", "g++", "make"}, {"libgtest-dev", "clang", "dosbox", "qemu-system-x86", "libbenchmark-dev"}},
       {"test",
        {"cmake", "g++", "libgtest-dev", "lintian", "clang", "libclang-rt-dev", "dosbox", "libbenchmark-dev", "man-db",
-        "assimp-utils", "nlohmann-json3-dev"},
+        "assimp-utils", "nlohmann-json3-dev", "qemu-system-x86", "bochs", "bochs-sdl", "nasm"},
        {"valgrind"}},
       {"bench", {"cmake", "libbenchmark-dev", "assimp-utils", "valgrind", "time"}, {}},
   };

@@ -13,9 +13,18 @@ const uint8_t msr_modem_present = MSR_CTS | MSR_DSR | MSR_DCD;
 const uint8_t ier_bits = 0x0F;
 const uint8_t mcr_bits = 0x1F;
 
+// In loopback the modem control outputs drive the modem status inputs: RTS to CTS, DTR to DSR, OUT1
+// to RI, OUT2 to DCD.
+uint8_t looped_back_status(uint8_t modem_control) {
+  return static_cast<uint8_t>(((modem_control & MCR_RTS) ? MSR_CTS : 0) | ((modem_control & MCR_DTR) ? MSR_DSR : 0) |
+                              ((modem_control & MCR_OUT1) ? MSR_RI : 0) | ((modem_control & MCR_OUT2) ? MSR_DCD : 0));
+}
+
 }  // namespace
 
 Micros frame_time(uint32_t bit_rate) { return (10'000'000 + bit_rate / 2) / bit_rate; }
+
+Micros bit_time(uint32_t bit_rate) { return (1'000'000 + bit_rate / 2) / bit_rate; }
 
 uint8_t sampled_byte(uint8_t byte, uint32_t sender_rate, uint32_t receiver_rate) {
   uint8_t result = 0;
@@ -61,7 +70,7 @@ uint8_t Uart8250::read(uint8_t offset) {
       overrun_ = false;
       return value;
     }
-    case UART_MSR: return msr_modem_present;
+    case UART_MSR: return loopback() ? looped_back_status(mcr_) : msr_modem_present;
     default:  // the scratch register
       return scratch_;
   }
@@ -104,13 +113,14 @@ void Uart8250::write_thr(uint8_t value, Micros now) {
   thre_pending_ = false;
   thr_ = value;
   thr_full_ = true;
-  if (!shifting_) start_shifting(now);
+  if (!shifting_ && transfer_at_ == never) transfer_at_ = now + bit_time(bit_rate());
 }
 
 void Uart8250::start_shifting(Micros start) {
   shift_byte_ = thr_;
   thr_full_ = false;
   shifting_ = true;
+  shift_looped_back_ = loopback();
   shift_rate_ = bit_rate();
   shift_end_ = start + frame_time(shift_rate_);
   if (ier_ & IER_ETBEI) thre_pending_ = true;
@@ -118,13 +128,20 @@ void Uart8250::start_shifting(Micros start) {
 
 void Uart8250::finish_shifting() {
   shifting_ = false;
-  peer_.receive(shift_byte_, shift_rate_, shift_end_);
+  if (shift_looped_back_)
+    receive_byte(shift_byte_);
+  else
+    peer_.receive(shift_byte_, shift_rate_, shift_end_);
   if (thr_full_) start_shifting(shift_end_);
 }
 
 void Uart8250::take_arrival(const Arrival& arrival) {
+  if (loopback()) return;  // the receiver listens to the transmitter, not to the line
   uint32_t rate = bit_rate();
-  uint8_t byte = arrival.bit_rate == rate ? arrival.byte : sampled_byte(arrival.byte, arrival.bit_rate, rate);
+  receive_byte(arrival.bit_rate == rate ? arrival.byte : sampled_byte(arrival.byte, arrival.bit_rate, rate));
+}
+
+void Uart8250::receive_byte(uint8_t byte) {
   if (data_ready_) overrun_ = true;  // the unread byte is lost
   rbr_ = byte;
   data_ready_ = true;
@@ -134,8 +151,12 @@ void Uart8250::advance(Micros now) {
   for (;;) {
     Micros shift_done = shifting_ ? shift_end_ : never;
     Micros arrived = incoming_.queue.empty() ? never : incoming_.queue.front().end;
-    if (std::min(shift_done, arrived) > now) break;
-    if (shift_done <= arrived) {
+    if (std::min({transfer_at_, shift_done, arrived}) > now) break;
+    if (transfer_at_ <= std::min(shift_done, arrived)) {
+      const Micros transfer = transfer_at_;
+      transfer_at_ = never;
+      start_shifting(transfer);
+    } else if (shift_done <= arrived) {
       finish_shifting();
     } else {
       take_arrival(incoming_.queue.front());
@@ -148,7 +169,7 @@ void Uart8250::advance(Micros now) {
 Micros Uart8250::next_event() const {
   Micros shift_done = shifting_ ? shift_end_ : never;
   Micros arrived = incoming_.queue.empty() ? never : incoming_.queue.front().end;
-  return std::min(shift_done, arrived);
+  return std::min({transfer_at_, shift_done, arrived});
 }
 
 uint8_t Uart8250::pending_cause() const {
@@ -158,6 +179,8 @@ uint8_t Uart8250::pending_cause() const {
   return IIR_NO_INTERRUPT;
 }
 
-bool Uart8250::interrupt_line() const { return pending_cause() != IIR_NO_INTERRUPT && (mcr_ & MCR_OUT2) != 0; }
+bool Uart8250::interrupt_line() const {
+  return pending_cause() != IIR_NO_INTERRUPT && (mcr_ & MCR_OUT2) != 0 && !loopback();
+}
 
 }  // namespace pc

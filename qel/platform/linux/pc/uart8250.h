@@ -1,8 +1,12 @@
 // An 8250 UART as the program sees it through its eight registers, with FIFOs off (a 16550 with FCR
 // written 0 behaves the same), and its line side connected to a peer.
-// A byte written to THR while the transmitter is idle moves on into the shift register at once (the
-// chip takes up to a bit time), so THR is empty again right away; each byte keeps the bit rate it
-// started with. Loopback and the modem control lines are not emulated.
+// A byte written to THR while the transmitter is idle moves on into the shift register one bit time
+// later (the chip takes up to a bit time, and DOSBox shows THR still full right after the write), so
+// until then THRE is clear; a byte waiting behind one being sent moves on as that one ends. Each
+// byte keeps the bit rate it started with. The modem control lines are not emulated: the modem is there (CTS, DSR, DCD)
+// and no line ever changes. Loopback (MCR_LOOP) is: a byte keeps the mode it started in, and goes to the receiver
+// instead of the line; bytes from the line are not heard; MSR shows the modem control outputs; and no interrupt reaches
+// the bus, since the OUT2 pin is held inactive.
 #pragma once
 
 #include <cstdint>
@@ -55,11 +59,13 @@ class Uart8250 {
   // What IIR reads: the identification of the pending interrupt of highest priority.
   uint8_t pending_cause() const;
   bool dlab() const { return (lcr_ & LCR_DLAB) != 0; }
+  bool loopback() const { return (mcr_ & MCR_LOOP) != 0; }
   void write_ier(uint8_t value);
   void write_thr(uint8_t value, Micros now);
   void start_shifting(Micros start);
   void finish_shifting();
   void take_arrival(const Arrival& arrival);
+  void receive_byte(uint8_t byte);
 
   LinePeer& peer_;
   Incoming incoming_;
@@ -79,7 +85,9 @@ class Uart8250 {
   bool thr_full_ = false;
   bool thre_pending_ = false;
 
+  Micros transfer_at_ = never;  // when THR moves on into the idle shift register
   bool shifting_ = false;
+  bool shift_looped_back_ = false;
   uint8_t shift_byte_ = 0;
   uint32_t shift_rate_ = 0;
   Micros shift_end_ = 0;
@@ -87,6 +95,8 @@ class Uart8250 {
 
 // The time one 10-bit frame takes at bit_rate, to the nearest microsecond.
 Micros frame_time(uint32_t bit_rate);
+// The time one bit takes at bit_rate, to the nearest microsecond.
+Micros bit_time(uint32_t bit_rate);
 
 // What a receiver running at receiver_rate makes of a byte sent at sender_rate: it samples the middle
 // of each of its own bit times after the start edge.

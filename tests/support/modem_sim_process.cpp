@@ -34,8 +34,13 @@ std::string first_line(int descriptor) {
 }  // namespace
 
 ModemSimProcess::ModemSimProcess(const std::string& program, const std::vector<std::string>& options,
-                                 const std::string& report_path) {
-  std::vector<std::string> arguments = {program, "--listen", "127.0.0.1:0", "--report", report_path};
+                                 const std::string& report_path, Line line) {
+  std::vector<std::string> arguments = {program, "--report", report_path};
+  if (line == Line::tcp) {
+    arguments.insert(arguments.end(), {"--listen", "127.0.0.1:0"});
+  } else {
+    arguments.push_back("--pty");
+  }
   arguments.insert(arguments.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -55,11 +60,15 @@ ModemSimProcess::ModemSimProcess(const std::string& program, const std::vector<s
     close(output[0]);
     return;
   }
-  // "127.0.0.1:PORT"
-  const std::string address = first_line(output[0]);
+  // "127.0.0.1:PORT" or "/dev/pts/N"
+  const std::string shown = first_line(output[0]);
   close(output[0]);
-  const size_t colon = address.rfind(':');
-  if (colon != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(address.c_str() + colon + 1));
+  if (line == Line::pty) {
+    terminal_ = shown;
+    return;
+  }
+  const size_t colon = shown.rfind(':');
+  if (colon != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(shown.c_str() + colon + 1));
 }
 
 ModemSimProcess::~ModemSimProcess() {
