@@ -59,7 +59,7 @@ start_relayed_modem() {
   local side=(--pty)
   start_modem "$transport" "$@"
   [ "$transport" = tcp ] && side=(--listen 127.0.0.1:0)
-  start_named relay.out "$build/bin/qel_line_latency_relay" "${side[@]}" --rate "$rate" "$delay" 0 "${port#socket://}"
+  start_named relay.out "$build/tests/qel_line/qel_line_latency_relay" "${side[@]}" --rate "$rate" "$delay" 0 "${port#socket://}"
   port=$named
   if [ "$transport" = tcp ]; then port="socket://$named"; fi
 }

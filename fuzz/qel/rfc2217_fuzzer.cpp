@@ -176,8 +176,9 @@ void check_answers(const Bytes& wire, const std::vector<Verb>& verbs) {
 
 // A refusal, a wrong acknowledgement or the server's going: the reason must be one of these, and
 // what it says must be in the server's bytes.
-void check_refusal(const std::string& error, const ServerSays& says, long long goodbye_ahead_ms) {
-  const std::string start = std::string("Cannot use ") + shown + ": ";
+// `named`: the line's own name comes first, as it does in a failure to connect.
+void check_refusal(const std::string& error, bool named, const ServerSays& says, long long goodbye_ahead_ms) {
+  const std::string start = named ? std::string("Cannot use ") + shown + ": " : "";
   if (error.compare(0, start.size(), start) != 0 || error.find('\n') != std::string::npos) {
     fail("the line's failure is not one line that names it", error);
   }
@@ -188,7 +189,7 @@ void check_refusal(const std::string& error, const ServerSays& says, long long g
     }
     return false;
   };
-  if (why == "the server closed the connection") return;
+  if (why == "the server closed the connection" || why == "the other end closed it") return;
   auto starts = [&why](const std::string& text) { return why.compare(0, text.size(), text) == 0; };
   if (starts("the server refuses the COM-PORT-OPTION")) {
     if (!said(dont, com_port_option)) fail("a refusal the server never made", error);
@@ -238,7 +239,7 @@ void check_line(const Bytes& in, size_t first_round, const ServerSays& says) {
   }
   const qel_fuzz::LineOutcome outcome = qel_fuzz::drive_rfc2217_line(rounds, says.data.size(), bit_rate, shown);
   if (!outcome.connected) {
-    check_refusal(outcome.error, says, outcome.goodbye_ahead_ms);
+    check_refusal(outcome.error, true, says, outcome.goodbye_ahead_ms);
     return;
   }
   if (outcome.data != says.data) fail("the line delivered other data than the server sent");
@@ -249,7 +250,7 @@ void check_line(const Bytes& in, size_t first_round, const ServerSays& says) {
   }
   if (!rate_acknowledged) fail("connected without the rate acknowledged");
   if (outcome.rate_changed) fail("a rate changed on a server that had gone");
-  check_refusal(outcome.unusable_reason, says, outcome.goodbye_ahead_ms);
+  check_refusal(outcome.unusable_reason, false, says, outcome.goodbye_ahead_ms);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "qel/platform/linux/line/rfc2217_line.h"
 #include "qel/platform/linux/line/tcp_socket.h"
-#include "qel/platform/linux/line/tests/loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
 namespace qel_fuzz {
 namespace {
@@ -75,6 +75,14 @@ void serve(int listener, const ServerRounds& rounds, Clock::time_point& goodbye)
   ::close(connection);
 }
 
+// The line's notes for the trace and the user: nobody reads them here.
+class Unheard : public line::LineNotes {
+ public:
+  void setup(const std::string&) override {}
+  void trace(const std::string&) override {}
+  void tell(const std::string&) override {}
+};
+
 }  // namespace
 
 LineOutcome drive_rfc2217_line(const ServerRounds& rounds, size_t data_expected, uint32_t bit_rate,
@@ -84,31 +92,34 @@ LineOutcome drive_rfc2217_line(const ServerRounds& rounds, size_t data_expected,
   Clock::time_point goodbye = Clock::time_point::max(), ended;
   std::thread server(serve, listener.descriptor, std::cref(rounds), std::ref(goodbye));
   {
+    Unheard notes;
+    line::LineError error;
     std::unique_ptr<line::Rfc2217Line> connection =
-        line::Rfc2217Line::connect("127.0.0.1", listener.port, shown, bit_rate, connect_timeout_ms, outcome.error);
+        line::Rfc2217Line::connect("127.0.0.1", listener.port, shown, bit_rate, connect_timeout_ms, notes, error);
     ended = Clock::now();
     outcome.connected = connection != nullptr;
+    outcome.error = error.text;
     if (connection) {
       uint8_t buffer[512];
       while (outcome.data.size() < data_expected) {
         size_t count = 0;
-        const line::Transfer got = connection->read_bytes(buffer, sizeof buffer, count);
-        if (got == line::Transfer::closed) break;
-        if (got == line::Transfer::done) {
+        const line::Outcome got = connection->read(buffer, sizeof buffer, count);
+        if (got == line::Outcome::lost) break;
+        if (got == line::Outcome::done) {
           outcome.data.insert(outcome.data.end(), buffer, buffer + count);
           continue;
         }
         pollfd wait{connection->descriptor(), POLLIN, 0};
         if (::poll(&wait, 1, read_wait_ms) <= 0) break;
       }
-      outcome.rate_changed = connection->set_bit_rate(bit_rate / 2);
-      outcome.unusable_reason = connection->unusable_reason();
+      outcome.rate_changed = connection->set_rate(bit_rate / 2) == line::Outcome::done;
+      outcome.unusable_reason = connection->error().text;
       ended = Clock::now();
     }
   }
   if (!outcome.connected && outcome.error.compare(0, 17, "Cannot connect to") == 0) {
     // The client never reached the server, which still waits: it gets a connection that says nothing.
-    std::string ignored;
+    line::LineError ignored;
     line::TcpSocket::connect("127.0.0.1", listener.port, shown, connect_timeout_ms, ignored);
   }
   server.join();

@@ -22,7 +22,7 @@ struct LineOutcome {
   std::string error;            // when not connected
   std::vector<uint8_t> data;    // the far port's bytes the line delivered, when connected
   bool rate_changed = false;    // after the server closed
-  std::string unusable_reason;  // why the rate change failed
+  std::string unusable_reason;  // why the rate change failed, without the line's name
   // How long before the line's last wait ended the server had said goodbye (0: not before).
   long long goodbye_ahead_ms = 0;
 };

@@ -3,6 +3,7 @@
 #include "qel/settings/settings.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/saved_vectors.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/hardware/pic8259_registers.h"
 #include "qel/hardware/uart8250_registers.h"
 
@@ -10,8 +11,6 @@ FarPointer saved_uart_vector = {0, 0};
 FarPointer saved_timer_vector = {0, 0};
 
 namespace {
-
-const uint8_t TIMER_TICK_VECTOR = 0x1C;
 
 uint16_t uart(uint16_t offset) { return static_cast<uint16_t>(settings.port_base + offset); }
 uint8_t irq_bit() { return static_cast<uint8_t>(1u << settings.irq); }
@@ -22,9 +21,9 @@ void serial_open() {
   uint8_t uart_vector = static_cast<uint8_t>(PIC_VECTOR_BASE + settings.irq);
   interrupts_disable();
   saved_uart_vector = vector_get(uart_vector);
-  saved_timer_vector = vector_get(TIMER_TICK_VECTOR);
+  saved_timer_vector = vector_get(VECTOR_USER_TICK);
   vector_set(uart_vector, uart_isr_entry());
-  vector_set(TIMER_TICK_VECTOR, timer_tick_isr_entry());
+  vector_set(VECTOR_USER_TICK, timer_tick_isr_entry());
 
   port_in(uart(UART_RBR));
   port_out(uart(UART_IER), IER_ERBFI | IER_ETBEI);
@@ -45,7 +44,7 @@ void serial_open() {
 
 void serial_close() {
   interrupts_disable();
-  vector_set(TIMER_TICK_VECTOR, saved_timer_vector);
+  vector_set(VECTOR_USER_TICK, saved_timer_vector);
   vector_set(static_cast<uint8_t>(PIC_VECTOR_BASE + settings.irq), saved_uart_vector);
   port_out(PIC_IMR, port_in(PIC_IMR) | irq_bit());
   port_out(PIC_COMMAND, OCW2_EOI);

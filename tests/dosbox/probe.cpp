@@ -13,6 +13,7 @@
 //                    emulation may simplify (see measure_uart); the UART's settings are put back
 #include <stdint.h>
 
+#include "qel/hardware/bios_vectors.h"
 #include "qel/hardware/pic8259_registers.h"
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/console.h"
@@ -29,8 +30,8 @@ const uint8_t com1_vector = PIC_VECTOR_BASE + 4;
 const uint8_t uart_irq_bit = 1 << 3;
 const uint8_t irq7_vector = PIC_VECTOR_BASE + 7;
 const uint8_t irq7_bit = 1 << 7;
-const uint8_t timer_vector = 0x1C;
-const uint8_t keyboard_vector = 0x09;
+const uint8_t timer_vector = VECTOR_USER_TICK;
+const uint8_t keyboard_vector = VECTOR_KEYBOARD;
 const uint16_t reply_ticks = 36;
 
 volatile uint16_t ticks;

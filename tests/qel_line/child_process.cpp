@@ -22,7 +22,7 @@ long long now_ms() {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& extra_environment) {
+                           const std::vector<std::string>& extra_environment, int gate) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;
   pid_ = fork();
@@ -36,6 +36,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    char opened = 0;
+    if (gate >= 0 && read(gate, &opened, 1) != 1) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -49,6 +51,10 @@ ChildProcess::~ChildProcess() {
     waitpid(pid_, nullptr, 0);
   }
   if (output_pipe_ >= 0) close(output_pipe_);
+}
+
+void ChildProcess::send(int number) const {
+  if (pid_ > 0) kill(pid_, number);
 }
 
 bool ChildProcess::read_some(int timeout_ms) {
@@ -81,6 +87,9 @@ std::string ChildProcess::first_line(int timeout_ms) {
 }
 
 int ChildProcess::wait(int timeout_ms) {
+  // Once waited for, the program is gone: asking again gives what it ended with. wait4 on pid -1
+  // would reap any child at all, and kill(-1, ...) would reach every process.
+  if (pid_ <= 0) return ended_with_;
   long long give_up = now_ms() + timeout_ms;
   int status = 0;
   rusage usage{};
@@ -91,7 +100,8 @@ int ChildProcess::wait(int timeout_ms) {
       kill(pid_, SIGKILL);
       wait4(pid_, &status, 0, &usage);
       pid_ = -1;
-      return -1;
+      ended_with_ = -1;
+      return ended_with_;
     }
     if (!read_some(20) && output_pipe_ < 0) usleep(10000);
   }
@@ -100,8 +110,8 @@ int ChildProcess::wait(int timeout_ms) {
   }
   cpu_seconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
+  ended_with_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ended_with_;
 }
 
 }  // namespace qel_line_test

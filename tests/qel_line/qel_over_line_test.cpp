@@ -198,7 +198,7 @@ TEST(QelOverLine, BreakQuitAndStopHaveNoEffectWhileTheMachineIsTaken) {
   std::string path = modem.first_line(5000);
   ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
   ASSERT_TRUE(program.wait_for_output("Transmitting Loader", 20000)) << program.output();
-  for (int number : {SIGINT, SIGQUIT, SIGTSTP}) kill(program.pid(), number);
+  for (int number : {SIGINT, SIGQUIT, SIGTSTP}) program.send(number);
   EXPECT_EQ(program.wait(60000), 0) << program.output();
   EXPECT_NE(program.output().find("  Modem reports successful download!"), std::string::npos) << program.output();
   modem.wait(20000);
@@ -239,7 +239,7 @@ TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
     ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + port, "QEL_TRACE=" + trace});
     ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
     usleep(300000);
-    kill(modem.pid(), SIGKILL);
+    modem.send(SIGKILL);
     double lost_at = wall_seconds();
     EXPECT_EQ(program.wait(10000), 15) << program.output();
     EXPECT_LT(wall_seconds() - lost_at, 2.0);
@@ -261,7 +261,7 @@ TEST(QelOverLine, ASignalThatEndsADownloadSaysTheFirmwareIsIncomplete) {
   std::string path = modem.first_line(5000);
   ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
   ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
-  kill(program.pid(), SIGTERM);
+  program.send(SIGTERM);
   EXPECT_EQ(program.wait(10000), 128 + SIGTERM) << program.output();
   EXPECT_NE(program.output().find("\nqel: the download was interrupted; the modem's firmware is incomplete and "
                                   "must be flashed again\n"),
@@ -358,11 +358,14 @@ TEST(QelLineOpen, ALineThatCannotBeOpenedEndsTheRunAtOnceWithStatus15) {
       {"socket://127.0.0.1:" + port,
        {"/P"},
        "  ERROR(15) Cannot connect to socket://127.0.0.1:" + port + ": Connection refused\n"},
-      {"socket://nowhere", {"/P"}, "  ERROR(15) QEL_PORT=socket://nowhere is not of the form socket://HOST:PORT\n"},
+      {"socket://nowhere",
+       {"/P"},
+       "  ERROR(15) QEL_PORT=socket://nowhere is not of the form socket://HOST:PORT; QEL_PORT names a device "
+       "(QEL_PORT=/dev/ttyUSB0), socket://HOST:PORT or rfc2217://HOST:PORT\n"},
       {"",
        {"/P", "/A=2A0"},
-       "  ERROR(15) no serial line for the port at 0x2A0: set QEL_PORT to a device (QEL_PORT=/dev/ttyUSB0) or "
-       "to socket://HOST:PORT\n"},
+       "  ERROR(15) no serial line for the port at 0x2A0: set QEL_PORT to a device (QEL_PORT=/dev/ttyUSB0), "
+       "socket://HOST:PORT or rfc2217://HOST:PORT\n"},
   };
   for (const Case& c : cases) {
     ChildProcess program(QEL_BIN, c.arguments, {"QEL_PORT=" + c.qel_port});

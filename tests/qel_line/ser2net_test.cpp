@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include "pseudo_terminal.h"
-#include "rfc2217_line.h"
+#include "qel/platform/linux/line/rfc2217_line.h"
+#include "recorded_notes.h"
 #include "rfc2217_test_server.h"
 #include "ser2net_process.h"
 
@@ -31,9 +32,10 @@ TEST(Ser2net, TakesTheLineTo8N1WithoutFlowControlAndFollowsEveryRateChange) {
   // A line left at two stop bits and XON/XOFF, as a server's configuration may hold it.
   Ser2netProcess server(pty.path, "9600n82,local,xonxoff");
   ASSERT_TRUE(server.listening()) << server.output();
-  std::string error;
-  auto line = line::Rfc2217Line::connect("127.0.0.1", server.port(), server.url(), 115200, 5000, error);
-  ASSERT_NE(line, nullptr) << error << server.output();
+  line::RecordedNotes notes;
+  line::LineError error;
+  auto line = line::Rfc2217Line::connect("127.0.0.1", server.port(), server.url(), 115200, 5000, notes, error);
+  ASSERT_NE(line, nullptr) << error.text << server.output();
 
   termios settings{};
   ASSERT_EQ(tcgetattr(pty.master, &settings), 0);
@@ -43,7 +45,7 @@ TEST(Ser2net, TakesTheLineTo8N1WithoutFlowControlAndFollowsEveryRateChange) {
   EXPECT_EQ(settings.c_iflag & (IXON | IXOFF), 0u);
 
   for (uint32_t rate : {19200u, 9600u, 38400u}) {
-    ASSERT_TRUE(line->set_bit_rate(rate)) << line->unusable_reason();
+    ASSERT_EQ(line->set_rate(rate), line::Outcome::done) << line->error().text;
     ASSERT_EQ(tcgetattr(pty.master, &settings), 0);
     EXPECT_EQ(cfgetospeed(&settings), rate == 19200 ? B19200 : rate == 9600 ? B9600 : B38400);
   }
@@ -51,7 +53,7 @@ TEST(Ser2net, TakesTheLineTo8N1WithoutFlowControlAndFollowsEveryRateChange) {
   // IAC both ways, and XON/XOFF passed through as data.
   const Bytes out = {0xFF, 0x00, 0xFF, 0x13};
   std::size_t written = 0;
-  ASSERT_EQ(line->write_bytes(out.data(), out.size(), written), line::Transfer::done);
+  ASSERT_EQ(line->write(out.data(), out.size(), written), line::Outcome::done);
   line->drain(1000);
   EXPECT_EQ(read_from(pty.master, out.size()), out);
   const Bytes back = {0x11, 0xFF, 0xFF, 0x13, 0x51};

@@ -13,7 +13,7 @@
 #include "qel/serial/byte_queue.h"
 #include "qel/serial/countdowns.h"
 #include "qel/serial/serial_port.h"
-#include "real_time_machine.h"
+#include "qel/platform/linux/realtime/real_time_machine.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct SerialLayerOnPty : testing::Test {
     tx_head = tx_tail = 0;
     rx_head = rx_tail = 0;
     tx_busy = remote_paused = xon_xoff = false;
-    line::MachineSetup setup;
+    realtime::MachineSetup setup;
     setup.qel_port = pty.path.c_str();
     setup.port_base = settings.port_base;
     setup.irq = settings.irq;
@@ -82,7 +82,7 @@ struct SerialLayerOnPty : testing::Test {
   }
 
   line::PseudoTerminal pty;
-  line::RealTimeMachine machine;
+  realtime::RealTimeMachine machine;
   std::unique_ptr<pc::ActivePc> active;
 };
 

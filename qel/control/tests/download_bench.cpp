@@ -5,6 +5,7 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/settings/settings.h"
 #include "qel/control/status.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/hardware/pic8259_registers.h"
 #include "qel/images/crc16.h"
 #include "qel/images/images.h"
@@ -70,7 +71,8 @@ modem_sim::Config modem_expecting_images() {
 }
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09), machine.pic().read(PIC_IMR)};
+  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
+          machine.pic().read(PIC_IMR)};
 }
 
 void TimedModem::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file_contents.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/tests/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
@@ -27,7 +28,8 @@ pc::EmulatedPc* watched = nullptr;
 std::vector<MachineHooks> hooks_at_message;
 
 MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(0x1C), machine.vector(0x09), machine.pic().read(PIC_IMR)};
+  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
+          machine.pic().read(PIC_IMR)};
 }
 
 bool operator==(const MachineHooks& a, const MachineHooks& b) {

@@ -1,10 +1,12 @@
 // The Linux qel: the portable program on a terminal, its hardware an emulated PC in real time.
 #include <fcntl.h>
-#include <signal.h>
 
+#include "qel/codes/status_codes.h"
 #include "qel/control/qel_main.h"
-#include "qel/platform/linux/console/terminal.h"
-#include "qel/platform/linux/line/program_machine.h"
+#include "qel/platform/linux/process/endings.h"
+#include "qel/platform/linux/process/terminal.h"
+#include "qel/platform/linux/realtime/program_machine.h"
+#include "qel/platform/print.h"
 
 namespace {
 
@@ -19,11 +21,17 @@ void open_closed_standard_descriptors() {
 
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
-  // A reader of the output that goes away must not end a download halfway: writes just fail.
-  signal(SIGPIPE, SIG_IGN);
-  line::use_program_machine();
+  process::take_signals();
+  realtime::use_program_machine();
   // Keys are the program's from the start, as on a PC: one typed the moment the prompt appears is
   // neither echoed by the terminal nor held back for a line end.
   terminal_raw_input();
-  return qel_main(argc, argv);
+  try {
+    return qel_main(argc, argv);
+  } catch (const realtime::LineUnusable& unusable) {
+    // The program cannot go on without its line: the run ends here, with the status of a line
+    // that cannot be used; the machine and everything it holds go at exit.
+    print("%s  ERROR(%02d) %s\n", unusable.during_output ? "\n" : "", STATUS_HANDSHAKE_FAILED, unusable.text.c_str());
+    return STATUS_HANDSHAKE_FAILED;
+  }
 }

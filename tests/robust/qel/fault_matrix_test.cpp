@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/status.h"
 #include "qel/control/tests/download_bench.h"

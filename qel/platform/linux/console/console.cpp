@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "qel/platform/standard_output.h"
-#include "terminal.h"
+#include "qel/platform/linux/process/terminal.h"
 
 // The screen is the terminal behind standard output, driven with ANSI/VT sequences. When standard
 // output is not a terminal only the text itself is written, each row on a line of its own.

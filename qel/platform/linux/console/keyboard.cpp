@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "terminal.h"
+#include "qel/platform/linux/process/terminal.h"
 
 // Keys come from standard input: a terminal in raw mode, or whatever bytes it holds otherwise. Its
 // end is one last key, an "N", so that a closed input answers the prompt and never leaves the
@@ -44,7 +44,11 @@ bool key_waiting() {
   if (waiting_key >= 0 || state == INPUT_ENDED) return true;
   if (state == INPUT_END_TAKEN) return false;
   struct pollfd input = {STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, poll_milliseconds) <= 0) return false;
+  int ready;
+  do {
+    ready = poll(&input, 1, poll_milliseconds);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return false;
   take_byte();
   return true;
 }

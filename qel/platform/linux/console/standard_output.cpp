@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screen_text.h"
-#include "terminal.h"
+#include "qel/platform/linux/process/terminal.h"
 
 namespace {
 

@@ -1,56 +1,71 @@
 #pragma once
-// A host line behind the emulated UART: a serial device (a real port or a pseudo-terminal), a
-// TCP connection, or a network serial server's port (RFC 2217) over one. The descriptor is non-blocking; the emulated
-// machine polls it while it waits.
+// A host line behind the emulated UART, the size of a port: read, write, set the rate, drain,
+// close; opening is each backend's own (open_line picks one). A serial device (a real port or a
+// pseudo-terminal), a TCP connection, or a network serial server's port (RFC 2217) over one. The
+// descriptor is non-blocking; the real-time clock polls it while the program waits.
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace line {
 
-enum class Transfer { done, would_block, closed };
+enum class Outcome {
+  done,
+  would_block,  // read, write: nothing now; poll the descriptor
+  refused,      // set_rate: the line cannot run at it and goes on at the old rate
+  lost,         // the line cannot be used any more; error() says why
+};
+
+// Why the last outcome was refused or lost: the system's error number (0 when the system gave
+// none, as when the other end closed) and one line of text.
+struct LineError {
+  int system = 0;
+  std::string text;
+};
 
 class HostLine {
  public:
-  explicit HostLine(int descriptor) : descriptor_(descriptor) {}
+  HostLine() = default;
   HostLine(const HostLine&) = delete;
   HostLine& operator=(const HostLine&) = delete;
-  virtual ~HostLine();
+  virtual ~HostLine() = default;
 
-  int descriptor() const { return descriptor_; }
-
-  // Writes what the host takes of count bytes; written is 0 unless the result is done.
-  virtual Transfer write_bytes(const uint8_t* bytes, std::size_t count, std::size_t& written);
-  // Reads what is there, up to capacity; count is 0 unless the result is done.
-  virtual Transfer read_bytes(uint8_t* buffer, std::size_t capacity, std::size_t& count);
-  // Why the last transfer ended as closed: the system's error, or 0 when the other end closed.
-  int failure() const { return failure_; }
-  // Bytes written but not yet gone from the host: the kernel's output queue (a socket counts
-  // bytes the peer has not acknowledged yet).
-  virtual std::size_t output_queued() const;
-  // Bytes taken by write_bytes that wait for room on the descriptor, beyond the kernel's queue,
-  // and the push that sends what there is room for.
-  virtual bool holds_output() const { return false; }
-  virtual Transfer send_held_output() { return Transfer::done; }
-
-  // What the trace should say about how the line was set up, or nothing.
-  virtual std::string setup_note() const { return {}; }
-  // Whether the host sends at a bit rate of its own (a device), so that its output queue is bytes
-  // still to go on the wire; a socket's counts bytes its peer has not acknowledged yet.
-  virtual bool paced() const = 0;
-  // A device runs at this rate from now on; a socket carries no rate and ignores it. False when
-  // the line cannot run at it; if unusable_reason() then says why, the line cannot be used any more.
-  virtual bool set_bit_rate(uint32_t bit_rate) = 0;
-  virtual std::string unusable_reason() const { return {}; }
-  // What the line negotiated with its far end since the last call, as trace lines.
-  virtual std::vector<std::string> take_events() { return {}; }
-  // Waits until the output queue has left the host, at most timeout_ms.
+  virtual int descriptor() const = 0;
+  // What is there, up to capacity; count is 0 unless done.
+  virtual Outcome read(uint8_t* buffer, std::size_t capacity, std::size_t& count) = 0;
+  // What the host takes of count bytes; written is 0 unless done.
+  virtual Outcome write(const uint8_t* bytes, std::size_t count, std::size_t& written) = 0;
+  // Bytes written from now on go at bit_rate; those written before still leave at the old one.
+  virtual Outcome set_rate(uint32_t bit_rate) = 0;
+  // Bytes written that still wait in the host, not yet on their way: a device's output queue, a
+  // socket's bytes not yet sent.
+  virtual std::size_t queued() const = 0;
+  // Waits, at most timeout_ms, until what was written has left the host.
   virtual void drain(int timeout_ms) = 0;
+  // Puts the line back as it was found and closes it; later calls do nothing.
+  virtual void close() = 0;
+
+  const LineError& error() const { return error_; }
+
+ protected:
+  Outcome fail(Outcome outcome, int system, std::string text) {
+    error_.system = system;
+    error_.text = std::move(text);
+    return outcome;
+  }
 
  private:
-  int descriptor_;
-  int failure_ = 0;
+  LineError error_;
+};
+
+// What a line has to say apart from its bytes: for the trace, how it was set up (said with its
+// opening) and what it negotiated; rarely, one line for the user.
+class LineNotes {
+ public:
+  virtual ~LineNotes() = default;
+  virtual void setup(const std::string& text) = 0;
+  virtual void trace(const std::string& text) = 0;
+  virtual void tell(const std::string& text) = 0;
 };
 
 }  // namespace line

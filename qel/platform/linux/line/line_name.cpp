@@ -7,6 +7,8 @@ namespace {
 
 const char socket_scheme[] = "socket://";
 const char rfc2217_scheme[] = "rfc2217://";
+// Every form QEL_PORT takes, for the messages about a value that is none of them.
+const char the_three_forms[] = "a device (QEL_PORT=/dev/ttyUSB0), socket://HOST:PORT or rfc2217://HOST:PORT";
 
 struct ComDevice {
   uint16_t base;
@@ -62,7 +64,8 @@ LineChoice choose_tcp(const std::string& value, const std::string& scheme, LineN
     }
   }
   if (host.empty() || port_number(port) == 0)
-    return failure("QEL_PORT=" + value + " is not of the form " + scheme + "HOST:PORT");
+    return failure("QEL_PORT=" + value + " is not of the form " + scheme + "HOST:PORT; QEL_PORT names " +
+                   the_three_forms);
   LineChoice choice;
   choice.ok = true;
   choice.name.kind = kind;
@@ -97,12 +100,9 @@ LineChoice choose_line(const char* qel_port, uint16_t port_base) {
       return choice;
     }
   }
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "no serial line for the port at 0x%X: set QEL_PORT to a device (QEL_PORT=/dev/ttyUSB0) "
-                "or to socket://HOST:PORT",
-                static_cast<unsigned>(port_base));
-  return failure(text);
+  char base[8];
+  std::snprintf(base, sizeof base, "0x%X", static_cast<unsigned>(port_base));
+  return failure(std::string("no serial line for the port at ") + base + ": set QEL_PORT to " + the_three_forms);
 }
 
 }  // namespace line

@@ -2,16 +2,17 @@
 
 #include "rfc2217_line.h"
 #include "serial_device.h"
+#include "tcp_connection.h"
 #include "tcp_socket.h"
 
 namespace line {
 
-std::unique_ptr<HostLine> open_line(const LineName& name, uint32_t bit_rate, std::string& error) {
+std::unique_ptr<HostLine> open_line(const LineName& name, uint32_t bit_rate, LineNotes& notes, LineError& error) {
   if (name.kind == LineName::Kind::socket)
     return TcpSocket::connect(name.host, name.port, name.shown, connect_timeout_ms, error);
   if (name.kind == LineName::Kind::rfc2217)
-    return Rfc2217Line::connect(name.host, name.port, name.shown, bit_rate, connect_timeout_ms, error);
-  return SerialDevice::open(name.path, bit_rate, error);
+    return Rfc2217Line::connect(name.host, name.port, name.shown, bit_rate, connect_timeout_ms, notes, error);
+  return SerialDevice::open(name.path, bit_rate, notes, error);
 }
 
 }  // namespace line

@@ -1,16 +1,12 @@
 #pragma once
-// Opens the host line that a LineName names.
+// Opens the host line that a LineName names, at bit_rate; what it says while it runs goes to notes.
 #include <memory>
-#include <string>
 
 #include "host_line.h"
 #include "line_name.h"
 
 namespace line {
 
-// How long a TCP connection may take to be set up.
-constexpr int connect_timeout_ms = 5000;
-
-std::unique_ptr<HostLine> open_line(const LineName& name, uint32_t bit_rate, std::string& error);
+std::unique_ptr<HostLine> open_line(const LineName& name, uint32_t bit_rate, LineNotes& notes, LineError& error);
 
 }  // namespace line

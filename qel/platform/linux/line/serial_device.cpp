@@ -3,12 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
-#include <time.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "restore_on_signal.h"
+#include "device_hold.h"
+#include "host_time.h"
+#include "qel/platform/linux/process/endings.h"
 
 namespace line {
 namespace {
@@ -33,17 +34,15 @@ bool speed_code(uint32_t bit_rate, speed_t& code) {
   return false;
 }
 
-std::string likely_cause(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM: return " (is the user in the dialout group?)";
-    case EBUSY: return " (another program has the port; ModemManager?)";
-    default: return "";
-  }
-}
-
 std::string open_failure(const std::string& path, int error) {
-  return "Cannot open " + path + ": " + std::strerror(error) + likely_cause(error);
+  std::string text = "Cannot open " + path + ": " + std::strerror(error);
+  if (error == EACCES || error == EPERM) text += " (is the user in the dialout group?)";
+  if (error == EBUSY) {
+    // Another program's flag keeps everyone but root out: name it if /proc shows it.
+    struct stat file {};
+    text += busy_hint(::stat(path.c_str(), &file) == 0 ? device_users(file.st_rdev, -1) : std::vector<DeviceUser>{});
+  }
+  return text;
 }
 
 termios raw_settings(const termios& found) {
@@ -57,104 +56,113 @@ termios raw_settings(const termios& found) {
   return raw;
 }
 
-void sleep_micros(long micros) {
-  timespec pause{micros / 1000000, (micros % 1000000) * 1000};
-  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
-}
-
 }  // namespace
 
-std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32_t bit_rate, std::string& error) {
+std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, uint32_t bit_rate, LineNotes& notes,
+                                                 LineError& error) {
   int descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
-    error = open_failure(path, errno);
+    int failure = errno;
+    error = {failure, open_failure(path, failure)};
     return nullptr;
   }
-  bool held_by_us = false;
-  auto fail = [&](std::string text) {
-    if (held_by_us) ::ioctl(descriptor, TIOCNXCL);
+  bool held = false;
+  auto give_up = [&](int failure, std::string text) {
+    if (held) release_device_hold(descriptor);
     ::close(descriptor);
-    error = std::move(text);
+    error = {failure, std::move(text)};
     return nullptr;
   };
-  if (!isatty(descriptor)) return fail("Cannot use " + path + ": not a serial device");
-  // Root gets past another program's TIOCEXCL: look first, and leave such a line alone. Our own
-  // TIOCEXCL keeps other programs out; the lock also keeps out a second qel run by root.
-  int held = 0;
-  if (::ioctl(descriptor, TIOCGEXCL, &held) == 0 && held != 0) return fail(open_failure(path, EBUSY));
-  if (::ioctl(descriptor, TIOCEXCL) != 0) return fail(open_failure(path, errno));
-  held_by_us = true;
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
-    return fail(open_failure(path, errno == EWOULDBLOCK ? EBUSY : errno));
+  if (!isatty(descriptor)) return give_up(ENOTTY, "Cannot use " + path + ": not a serial device");
+  LineError refused;
+  if (!take_device_hold(descriptor, path, notes, refused)) {
+    ::close(descriptor);
+    error = refused;
+    return nullptr;
+  }
+  held = true;
   termios found;
-  if (tcgetattr(descriptor, &found) != 0) return fail(open_failure(path, errno));
+  if (tcgetattr(descriptor, &found) != 0) return give_up(errno, open_failure(path, errno));
   termios raw = raw_settings(found);
   speed_t code = B9600;
-  if (!speed_code(bit_rate, code)) return fail("Cannot open " + path + ": unsupported bit rate");
+  if (!speed_code(bit_rate, code)) return give_up(EINVAL, "Cannot open " + path + ": unsupported bit rate");
   cfsetispeed(&raw, code);
   cfsetospeed(&raw, code);
-  if (tcsetattr(descriptor, TCSANOW, &raw) != 0) return fail(open_failure(path, errno));
+  // Registered before the change, so that no ending can leave the device raw.
+  process::device_held(descriptor, found);
+  if (tcsetattr(descriptor, TCSANOW, &raw) != 0) {
+    int failure = errno;
+    process::device_released();
+    tcsetattr(descriptor, TCSANOW, &found);
+    return give_up(failure, open_failure(path, failure));
+  }
   // A PC's UART holds nothing from before the program; neither should the host.
   tcflush(descriptor, TCIOFLUSH);
-  return std::unique_ptr<SerialDevice>(new SerialDevice(descriptor, found, raw));
+  std::unique_ptr<SerialDevice> device(new SerialDevice(descriptor, found, raw));
+  notes.setup(device->ask_for_low_latency());
+  return device;
 }
 
 SerialDevice::SerialDevice(int descriptor, const termios& found, const termios& raw)
-    : HostLine(descriptor), found_(found), current_(raw) {
-  restore_on_signal_arm(descriptor, found_);
-  ask_for_low_latency();
-}
+    : DescriptorLine(descriptor), found_(found), current_(raw) {}
 
-void SerialDevice::ask_for_low_latency() {
+std::string SerialDevice::ask_for_low_latency() {
   serial_struct serial{};
-  if (::ioctl(descriptor(), TIOCGSERIAL, &serial) != 0) {
-    low_latency_ = std::string("low latency: not offered by the driver (") + std::strerror(errno) + ")";
-    return;
-  }
+  if (::ioctl(descriptor(), TIOCGSERIAL, &serial) != 0)
+    return std::string("low latency: not offered by the driver (") + std::strerror(errno) + ")";
   found_serial_ = serial;
-  if (serial.flags & ASYNC_LOW_LATENCY) {
-    low_latency_ = "low latency: already on";
-    return;
-  }
+  if (serial.flags & ASYNC_LOW_LATENCY) return "low latency: already on";
   serial.flags |= ASYNC_LOW_LATENCY;
-  if (::ioctl(descriptor(), TIOCSSERIAL, &serial) != 0) {
-    low_latency_ = std::string("low latency: refused (") + std::strerror(errno) + ")";
-    return;
-  }
+  if (::ioctl(descriptor(), TIOCSSERIAL, &serial) != 0)
+    return std::string("low latency: refused (") + std::strerror(errno) + ")";
   serial_changed_ = true;
-  low_latency_ = "low latency: on";
+  return "low latency: on";
 }
 
-SerialDevice::~SerialDevice() {
-  restore_on_signal_disarm();
+void SerialDevice::close() {
+  if (descriptor() < 0) return;
   if (serial_changed_) ::ioctl(descriptor(), TIOCSSERIAL, &found_serial_);
   tcsetattr(descriptor(), TCSANOW, &found_);
-  ::ioctl(descriptor(), TIOCNXCL);
+  release_device_hold(descriptor());
+  process::device_released();
+  ::close(descriptor());
+  forget_descriptor();
 }
 
-bool SerialDevice::set_bit_rate(uint32_t bit_rate) {
+std::size_t SerialDevice::queued() const {
+  int queued = 0;
+  if (::ioctl(descriptor(), TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
+Outcome SerialDevice::set_rate(uint32_t bit_rate) {
   speed_t code = B9600;
-  if (!speed_code(bit_rate, code)) return false;
-  if (cfgetospeed(&current_) == code) return true;
+  if (!speed_code(bit_rate, code))
+    return fail(Outcome::refused, EINVAL, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
+  if (cfgetospeed(&current_) == code) return Outcome::done;
   termios next = current_;
   cfsetispeed(&next, code);
   cfsetospeed(&next, code);
   // After the bytes already written: a new rate must not garble the last ones at the old rate.
-  if (tcsetattr(descriptor(), TCSADRAIN, &next) != 0) return false;
+  int changed;
+  do {
+    changed = tcsetattr(descriptor(), TCSADRAIN, &next);
+  } while (changed != 0 && errno == EINTR);
+  if (changed != 0)
+    return fail(Outcome::refused, errno, "the line cannot run at " + std::to_string(bit_rate) + " bit/s");
   current_ = next;
-  return true;
+  return Outcome::done;
 }
 
 void SerialDevice::drain(int timeout_ms) {
-  for (int waited = 0; output_queued() > 0 && waited < timeout_ms; ++waited) sleep_micros(1000);
+  for (int waited = 0; queued() > 0 && waited < timeout_ms; ++waited) sleep_micros(1000);
   // The kernel's queue is empty once the last bytes are in the port's own FIFO; give those
   // 16 bytes and the shift register the time to leave before the settings change.
   speed_t code = cfgetospeed(&current_);
   uint32_t bit_rate = 9600;
   for (const Speed& speed : speeds)
     if (speed.code == code) bit_rate = speed.bit_rate;
-  sleep_micros(static_cast<long>(17 * 10 * 1000000ULL / bit_rate));
+  sleep_micros(static_cast<int64_t>(17 * 10 * 1000000ULL / bit_rate));
 }
 
 }  // namespace line

@@ -4,27 +4,25 @@
 #include <memory>
 #include <string>
 
-#include "host_line.h"
+#include "descriptor_io.h"
 
 namespace line {
 
-class TcpSocket : public HostLine {
+class TcpSocket : public DescriptorLine {
  public:
   // Connects to host:port within timeout_ms. On failure error holds one line that names the
   // line as shown and the system's reason.
   static std::unique_ptr<TcpSocket> connect(const std::string& host, const std::string& port, const std::string& shown,
-                                            int timeout_ms, std::string& error);
-  ~TcpSocket() override;
+                                            int timeout_ms, LineError& error);
+  ~TcpSocket() override { close(); }
 
-  bool paced() const override { return false; }
-  bool set_bit_rate(uint32_t bit_rate) override;
+  Outcome set_rate(uint32_t) override { return Outcome::done; }  // a socket carries no rate
+  std::size_t queued() const override;
   void drain(int timeout_ms) override;
+  void close() override;
 
- protected:
-  explicit TcpSocket(int descriptor) : HostLine(descriptor) {}
-  // The connection itself: a non-blocking descriptor, or -1 with error set as for connect.
-  static int connect_descriptor(const std::string& host, const std::string& port, const std::string& shown,
-                                int timeout_ms, std::string& error);
+ private:
+  explicit TcpSocket(int descriptor) : DescriptorLine(descriptor) {}
 };
 
 }  // namespace line

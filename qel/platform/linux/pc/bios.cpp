@@ -1,5 +1,7 @@
 #include "qel/platform/linux/pc/bios.h"
 
+#include "qel/hardware/bios_vectors.h"
+#include "qel/hardware/keyboard_controller_ports.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 
 namespace pc {
@@ -29,11 +31,11 @@ Bios::Bios(EmulatedPc& pc) : pc_(pc) {
     pc_.set_vector(static_cast<uint8_t>(number), entry);
     pc_.place_code(entry, [this, number] { unclaimed_interrupt(static_cast<uint8_t>(number)); });
   }
-  pc_.set_vector(timer_vector, timer_entry);
+  pc_.set_vector(VECTOR_TIMER, timer_entry);
   pc_.place_code(timer_entry, [this] { timer_interrupt(); });
-  pc_.set_vector(keyboard_vector, keyboard_entry);
+  pc_.set_vector(VECTOR_KEYBOARD, keyboard_entry);
   pc_.place_code(keyboard_entry, [this] { keyboard_interrupt(); });
-  pc_.set_vector(tick_hook_vector, tick_hook_entry);
+  pc_.set_vector(VECTOR_USER_TICK, tick_hook_entry);
   pc_.place_code(tick_hook_entry, [this] { ++tick_hook_calls_; });
 }
 
@@ -41,12 +43,12 @@ FarPointer Bios::unclaimed_entry(uint8_t number) { return {0xF000, static_cast<u
 
 void Bios::timer_interrupt() {
   ++ticks_;
-  pc_.call_handler(pc_.vector(tick_hook_vector));
+  pc_.call_handler(pc_.vector(VECTOR_USER_TICK));
   pc_.out(PIC_COMMAND, OCW2_EOI);
 }
 
 void Bios::keyboard_interrupt() {
-  take_scan_code(pc_.in(KeyboardController::data_port));
+  take_scan_code(pc_.in(KBC_DATA));
   pc_.out(PIC_COMMAND, OCW2_EOI);
 }
 

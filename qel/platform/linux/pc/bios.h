@@ -18,9 +18,6 @@ class Bios {
   static constexpr FarPointer timer_entry{0xF000, 0xFEA5};
   static constexpr FarPointer keyboard_entry{0xF000, 0xE987};
   static constexpr FarPointer tick_hook_entry{0xF000, 0xFF53};  // a bare IRET in the BIOS
-  static constexpr uint8_t timer_vector = 0x08;
-  static constexpr uint8_t keyboard_vector = 0x09;
-  static constexpr uint8_t tick_hook_vector = 0x1C;
   static constexpr unsigned key_buffer_capacity = 15;
 
   // Fills the machine's vector table and places the BIOS code in it.

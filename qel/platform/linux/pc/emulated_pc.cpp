@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "qel/hardware/keyboard_controller_ports.h"
+
 namespace pc {
 
 namespace {
@@ -26,7 +28,7 @@ uint8_t EmulatedPc::in(uint16_t port) {
     value = uart_.read(static_cast<uint8_t>(port - config_.uart_base));
   else if (port == PIC_COMMAND || port == PIC_IMR)
     value = pic_.read(port);
-  else if (port == KeyboardController::data_port || port == KeyboardController::status_port)
+  else if (port == KBC_DATA || port == KBC_STATUS)
     value = keyboard_.read(port, now());
   trace(PortAccess::in, port, value);
   // The access may have cleared the UART's cause (an IIR or RBR read): the 8259 must see the line
@@ -41,7 +43,7 @@ void EmulatedPc::out(uint16_t port, uint8_t value) {
     uart_.write(static_cast<uint8_t>(port - config_.uart_base), value, now());
   else if (port == PIC_COMMAND || port == PIC_IMR)
     pic_.write(port, value);
-  else if (port == KeyboardController::data_port || port == KeyboardController::status_port)
+  else if (port == KBC_DATA || port == KBC_STATUS)
     keyboard_.write(port, value);
   trace(PortAccess::out, port, value);
   update_interrupt_lines();  // a THR write clears the transmit cause, as a read of IIR can

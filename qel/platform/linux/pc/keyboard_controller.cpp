@@ -1,20 +1,15 @@
 #include "qel/platform/linux/pc/keyboard_controller.h"
 
+#include "qel/hardware/keyboard_controller_ports.h"
+
 namespace pc {
-
-namespace {
-
-const uint8_t status_output_full = 0x01;
-const uint8_t status_idle = 0x14;  // system flag set, keyboard not inhibited
-
-}  // namespace
 
 void KeyboardController::type(std::initializer_list<uint8_t> scan_codes) {
   waiting_.insert(waiting_.end(), scan_codes);
 }
 
 uint8_t KeyboardController::read(uint16_t port, Micros now) {
-  if (port == status_port) return status_idle | (output_full_ ? status_output_full : 0);
+  if (port == KBC_STATUS) return KBC_STATUS_SYS | KBC_STATUS_INH | (output_full_ ? KBC_STATUS_OBF : 0);
   if (output_full_) next_load_ = now + scan_code_interval;
   output_full_ = false;
   return output_;

@@ -1,4 +1,4 @@
-// The keyboard controller at ports 0x60 (data) and 0x64 (status), with the keyboard behind it: a test
+// The keyboard controller at ports KBC_DATA and KBC_STATUS, with the keyboard behind it: a test
 // types scan codes, and the controller hands them over one at a time on IRQ 1.
 #pragma once
 
@@ -12,8 +12,6 @@ namespace pc {
 
 class KeyboardController {
  public:
-  static constexpr uint16_t data_port = 0x60;
-  static constexpr uint16_t status_port = 0x64;
   static constexpr int irq = 1;
   static constexpr Micros never = ~Micros{0};
   static constexpr Micros scan_code_interval = 1000;  // the keyboard's serial link, about 1 ms a code

@@ -48,11 +48,18 @@ TEST(ChooseLine, NamesTheLineOfEveryForm) {
             "/dev/serial/by-id/");
 }
 
+// Whatever went wrong with QEL_PORT, the message offers every form it can take.
+void names_the_three_forms(const std::string& error) {
+  for (const char* form : {"/dev/ttyUSB0", "socket://HOST:PORT", "rfc2217://HOST:PORT"})
+    EXPECT_NE(error.find(form), std::string::npos) << form << " in: " << error;
+}
+
 TEST(ChooseLine, CustomBaseWithoutQelPortIsAnErrorThatSaysWhatToDo) {
   LineChoice choice = choose_line(nullptr, 0x2A0);
   EXPECT_FALSE(choice.ok);
   EXPECT_NE(choice.error.find("0x2A0"), std::string::npos) << choice.error;
   EXPECT_NE(choice.error.find("QEL_PORT"), std::string::npos) << choice.error;
+  names_the_three_forms(choice.error);
 }
 
 TEST(ChooseLine, MalformedSocketAddressesAreRefused) {
@@ -64,6 +71,7 @@ TEST(ChooseLine, MalformedSocketAddressesAreRefused) {
     LineChoice choice = choose_line(value, 0x2F8);
     EXPECT_FALSE(choice.ok) << value;
     EXPECT_NE(choice.error.find(value), std::string::npos) << choice.error;
+    names_the_three_forms(choice.error);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "recorded_notes.h"
 #include "rfc2217_test_server.h"
 
 namespace line {
@@ -13,13 +14,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::unique_ptr<Rfc2217Line> connect(const Rfc2217TestServer& server, uint32_t rate, std::string& error) {
-  return Rfc2217Line::connect("127.0.0.1", server.port(), "rfc2217://" + server.address(), rate, 5000, error);
+std::unique_ptr<Rfc2217Line> connect(const Rfc2217TestServer& server, uint32_t rate, RecordedNotes& notes,
+                                     LineError& error) {
+  return Rfc2217Line::connect("127.0.0.1", server.port(), "rfc2217://" + server.address(), rate, 5000, notes, error);
 }
 
 void write(Rfc2217Line& line, const Bytes& bytes) {
   std::size_t written = 0;
-  ASSERT_EQ(line.write_bytes(bytes.data(), bytes.size(), written), Transfer::done);
+  ASSERT_EQ(line.write(bytes.data(), bytes.size(), written), Outcome::done);
   ASSERT_EQ(written, bytes.size());
 }
 
@@ -27,9 +29,10 @@ TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
   Rfc2217ServerScript script;
   script.replies = {{3, {0xFF, 'Q', 0xFF}}};
   Rfc2217TestServer server(script);
-  std::string error;
-  auto line = connect(server, 115200, error);
-  ASSERT_NE(line, nullptr) << error;
+  RecordedNotes notes;
+  LineError error;
+  auto line = connect(server, 115200, notes, error);
+  ASSERT_NE(line, nullptr) << error.text;
   // The rate asked for, 8 data bits, no parity, one stop bit, no flow control.
   std::vector<ReceivedCommand> commands = server.commands();
   ASSERT_EQ(commands.size(), 5u);
@@ -40,7 +43,7 @@ TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
   }
 
   write(*line, {0x01, 0xFF, 0x02});
-  ASSERT_TRUE(line->set_bit_rate(19200)) << line->unusable_reason();
+  ASSERT_EQ(line->set_rate(19200), Outcome::done) << line->error().text;
   write(*line, {'Q'});
   EXPECT_EQ(read_from_line(*line, 3), (Bytes{0xFF, 'Q', 0xFF}));
   line->drain(1000);
@@ -50,7 +53,7 @@ TEST(Rfc2217Line, SetsThePortOnceAtOpenAndEveryRateChangeInOrderWithTheData) {
   ASSERT_EQ(commands.size(), 6u);
   EXPECT_EQ(commands[5].value, 19200u);
   EXPECT_EQ(commands[5].data_before, 3u);  // after the bytes written at the old rate, before the new
-  std::vector<std::string> events = line->take_events();
+  const std::vector<std::string>& events = notes.traces;
   EXPECT_NE(std::find(events.begin(), events.end(), "telnet sent SET-BAUDRATE 19200"), events.end());
   EXPECT_NE(std::find(events.begin(), events.end(), "telnet received SET-BAUDRATE 19200"), events.end());
 }
@@ -59,10 +62,11 @@ TEST(Rfc2217Line, ARateChangeReturnsOnlyOnceTheServerHasAcknowledgedIt) {
   Rfc2217ServerScript script;
   script.acknowledgement_delay_ms = 100;
   Rfc2217TestServer server(script);
-  std::string error;
-  auto line = connect(server, 57600, error);
-  ASSERT_NE(line, nullptr) << error;
-  ASSERT_TRUE(line->set_bit_rate(9600)) << line->unusable_reason();
+  RecordedNotes notes;
+  LineError error;
+  auto line = connect(server, 57600, notes, error);
+  ASSERT_NE(line, nullptr) << error.text;
+  ASSERT_EQ(line->set_rate(9600), Outcome::done) << line->error().text;
   EXPECT_EQ(server.acknowledgements_sent(), 6);
 }
 
@@ -94,18 +98,19 @@ TEST(Rfc2217Line, ServerFaultsEndWithOneLineThatSaysWhy) {
   };
   for (const Case& c : cases) {
     Rfc2217TestServer server(c.script);
-    std::string error;
-    auto line = connect(server, 115200, error);
+    RecordedNotes notes;
+    LineError error;
+    auto line = connect(server, 115200, notes, error);
     std::string shown = "Cannot use rfc2217://" + server.address() + ": ";
     if (!c.opens) {
       EXPECT_EQ(line, nullptr) << c.name;
-      EXPECT_EQ(error.rfind(shown + c.failure, 0), 0u) << c.name << ": " << error;
+      EXPECT_EQ(error.text.rfind(shown + c.failure, 0), 0u) << c.name << ": " << error.text;
       continue;
     }
-    ASSERT_NE(line, nullptr) << c.name << ": " << error;
+    ASSERT_NE(line, nullptr) << c.name << ": " << error.text;
     write(*line, {0x51});
-    EXPECT_FALSE(line->set_bit_rate(19200)) << c.name;
-    EXPECT_EQ(line->unusable_reason(), shown + c.failure) << c.name;
+    EXPECT_EQ(line->set_rate(19200), Outcome::lost) << c.name;
+    EXPECT_EQ(line->error().text, c.failure) << c.name;
   }
 }
 
@@ -145,10 +150,11 @@ TEST(Rfc2217Line, AnswersThatComeWithTheServerHangingUpKeepTheirReason) {
       }
       close(connection);
     });
-    std::string error;
+    RecordedNotes notes;
+    LineError error;
     std::string shown = "rfc2217://127.0.0.1:" + listener.port;
-    EXPECT_EQ(Rfc2217Line::connect("127.0.0.1", listener.port, shown, 115200, 5000, error), nullptr);
-    EXPECT_EQ(error, "Cannot use " + shown + ": " + c.failure);
+    EXPECT_EQ(Rfc2217Line::connect("127.0.0.1", listener.port, shown, 115200, 5000, notes, error), nullptr);
+    EXPECT_EQ(error.text, "Cannot use " + shown + ": " + c.failure);
     server.join();
   }
 }
@@ -157,9 +163,10 @@ TEST(Rfc2217Line, ALostConnectionReadsAsClosed) {
   Rfc2217ServerScript script;
   script.drop_after = 1;
   Rfc2217TestServer server(script);
-  std::string error;
-  auto line = connect(server, 115200, error);
-  ASSERT_NE(line, nullptr) << error;
+  RecordedNotes notes;
+  LineError error;
+  auto line = connect(server, 115200, notes, error);
+  ASSERT_NE(line, nullptr) << error.text;
   write(*line, {0x51});
   bool closed = false;
   read_from_line(*line, 1, &closed);

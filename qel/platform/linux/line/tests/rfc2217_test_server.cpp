@@ -31,12 +31,12 @@ std::vector<uint8_t> read_from_line(HostLine& line, std::size_t count, bool* clo
     poll(&wait, 1, 10);
     uint8_t buffer[64];
     std::size_t n = 0;
-    Transfer result = line.read_bytes(buffer, sizeof buffer, n);
-    if (result == Transfer::closed) {
+    Outcome result = line.read(buffer, sizeof buffer, n);
+    if (result == Outcome::lost) {
       if (closed != nullptr) *closed = true;
       break;
     }
-    if (result == Transfer::done) got.insert(got.end(), buffer, buffer + n);
+    if (result == Outcome::done) got.insert(got.end(), buffer, buffer + n);
   }
   return got;
 }

@@ -9,6 +9,7 @@
 
 #include "loopback_listener.h"
 #include "open_line.h"
+#include "recorded_notes.h"
 
 namespace line {
 namespace {
@@ -24,22 +25,23 @@ LineName socket_name(const std::string& port) {
 
 TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
   LoopbackListener listener;
-  std::string error;
-  auto line = open_line(socket_name(listener.port), 115200, error);
-  ASSERT_NE(line, nullptr) << error;
+  RecordedNotes notes;
+  LineError error;
+  auto line = open_line(socket_name(listener.port), 115200, notes, error);
+  ASSERT_NE(line, nullptr) << error.text;
   int peer = accept(listener.descriptor, nullptr, nullptr);
   ASSERT_GE(peer, 0);
 
-  EXPECT_TRUE(line->set_bit_rate(9600));
+  EXPECT_EQ(line->set_rate(9600), Outcome::done);
   const uint8_t probe = 0x51;
   std::size_t written = 0;
-  ASSERT_EQ(line->write_bytes(&probe, 1, written), Transfer::done);
+  ASSERT_EQ(line->write(&probe, 1, written), Outcome::done);
   ASSERT_EQ(write(peer, "\x06", 1), 1);
   pollfd wait{line->descriptor(), POLLIN, 0};
   ASSERT_EQ(poll(&wait, 1, 1000), 1);
   uint8_t got[4];
   std::size_t count = 0;
-  ASSERT_EQ(line->read_bytes(got, sizeof got, count), Transfer::done);
+  ASSERT_EQ(line->read(got, sizeof got, count), Outcome::done);
   EXPECT_EQ(count, 1u);
   EXPECT_EQ(got[0], 0x06);
 
@@ -47,7 +49,7 @@ TEST(TcpSocket, CarriesBytesBothWaysAndDeliversTheLastOnesBeforeClosing) {
   ASSERT_EQ(write(peer, "unread", 6), 6);
   usleep(20000);
   const uint8_t refusal = 0x00;
-  ASSERT_EQ(line->write_bytes(&refusal, 1, written), Transfer::done);
+  ASSERT_EQ(line->write(&refusal, 1, written), Outcome::done);
   line->drain(1000);
   line.reset();
 
@@ -65,9 +67,10 @@ TEST(TcpSocket, RefusedConnectionNamesTheLineAndTheReason) {
     LoopbackListener closed_again;
     port = closed_again.port;
   }
-  std::string error;
-  EXPECT_EQ(open_line(socket_name(port), 115200, error), nullptr);
-  EXPECT_EQ(error, "Cannot connect to socket://127.0.0.1:" + port + ": Connection refused");
+  RecordedNotes notes;
+  LineError error;
+  EXPECT_EQ(open_line(socket_name(port), 115200, notes, error), nullptr);
+  EXPECT_EQ(error.text, "Cannot connect to socket://127.0.0.1:" + port + ": Connection refused");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "qel/hardware/bios_vectors.h"
 #include "qel/platform/linux/pc/bios.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ class BiosTest : public ::testing::Test {
 };
 
 TEST_F(BiosTest, VectorTableHoldsADistinctEntryForEveryVector) {
-  EXPECT_EQ(pc.vector(0x08), Bios::timer_entry);
-  EXPECT_EQ(pc.vector(0x09), Bios::keyboard_entry);
-  EXPECT_EQ(pc.vector(0x1C), Bios::tick_hook_entry);
+  EXPECT_EQ(pc.vector(VECTOR_TIMER), Bios::timer_entry);
+  EXPECT_EQ(pc.vector(VECTOR_KEYBOARD), Bios::keyboard_entry);
+  EXPECT_EQ(pc.vector(VECTOR_USER_TICK), Bios::tick_hook_entry);
   EXPECT_EQ(pc.vector(0x0B), Bios::unclaimed_entry(0x0B));
   EXPECT_NE(pc.vector(0x0B), pc.vector(0x0A));
 }

@@ -1,5 +1,5 @@
-// The terminal behind standard input and output: raw key input, and putting everything back the way
-// it was on every way out of the program (normal exit, fatal signal, job-control stop).
+// The terminal behind standard input and output: raw key input, put back by the process's endings
+// (process/endings.h) on every way out of the program.
 #pragma once
 
 // Whether standard output is a terminal, so that the console may use its control sequences.

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace line {
+namespace realtime {
 
 class LineTrace {
  public:
@@ -35,4 +35,4 @@ class LineTrace {
   std::string path_;
 };
 
-}  // namespace line
+}  // namespace realtime

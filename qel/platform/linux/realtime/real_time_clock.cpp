@@ -1,13 +1,10 @@
-#include "real_time_clock.h"
+#include "qel/platform/linux/realtime/real_time_clock.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <poll.h>
-#include <time.h>
 
-#include "restore_on_signal.h"
+#include "qel/platform/linux/line/host_time.h"
 
-namespace line {
+namespace realtime {
 namespace {
 
 constexpr pc::Micros quiet_wait = 10000;
@@ -20,22 +17,16 @@ constexpr pc::Micros longest_lag = 4000;
 // Within a burst the held bytes leave and the line is looked at this often, in emulated time: an
 // XOFF is noticed, and no more than a few bytes wait behind it, as on a PC.
 constexpr pc::Micros look_interval = 150;
-
-pc::Micros monotonic_micros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<pc::Micros>(now.tv_sec) * 1000000ULL + static_cast<pc::Micros>(now.tv_nsec) / 1000ULL;
-}
-
-timespec duration(pc::Micros micros) {
-  return {static_cast<time_t>(micros / 1000000ULL), static_cast<long>(micros % 1000000ULL) * 1000L};
-}
+// While the machine is held, the host's queue is looked at again at least this often.
+constexpr pc::Micros longest_hold_step = 2000;
 
 }  // namespace
 
-RealTimeClock::RealTimeClock(LineTrace& trace) : start_(monotonic_micros()), trace_(trace) {}
+RealTimeClock::RealTimeClock(LineTrace& trace) : start_(line::host_micros()), trace_(trace) {}
 
-pc::Micros RealTimeClock::real_now() const { return monotonic_micros() - start_; }
+pc::Micros RealTimeClock::real_now() const {
+  return static_cast<pc::Micros>(std::max<int64_t>(0, line::host_micros() - start_ - held_));
+}
 
 pc::Micros RealTimeClock::now() const {
   pc::Micros real = real_now();
@@ -59,17 +50,10 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
       count = 1;
     }
   }
-  pc::Micros real = real_now();
-  // A line behind the machine (a real port sends only at its rate): the machine waits for it, so
-  // the host holds no more than about a millisecond of bytes that an XOFF could no longer stop.
   pc::Micros excess = peer_ != nullptr ? peer_->queue_excess_time() : 0;
-  if (excess > 0) {
-    sleep_until(real + excess, watched, count);
-    peer_->look_at_output_queue();
-    burst_end_ = real_now() + burst_length;
-    if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
-    return;
-  }
+  if (excess > 0) return hold_for_line(excess, watched, count);
+  stalled_since_ = -1;
+  pc::Micros real = real_now();
   // Within the burst, or too close for a sleep to end before it: no system call at all.
   if (deadline <= std::max(real + wake_early, burst_end_)) {
     reached_ = std::max(reached_, deadline);
@@ -83,14 +67,28 @@ void RealTimeClock::pause(pc::Micros, pc::Micros next_event) {
     if (peer_->wants_to_write()) watched.events = static_cast<short>(watched.events | POLLOUT);
   }
   // Work that need not be done at every byte is done while the line is quiet.
-  if (deadline - real >= quiet_wait) {
-    trace_.flush();
-    restore_on_signal_keep_armed();
-  }
+  if (deadline - real >= quiet_wait) trace_.flush();
   sleep_until(deadline - wake_early, watched, count);
   burst_end_ = real_now() + burst_length;
   looked_at_ = now();
   if (peer_ != nullptr && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
+}
+
+void RealTimeClock::hold_for_line(pc::Micros excess, pollfd& watched, nfds_t count) {
+  int64_t began = line::host_micros();
+  if (stalled_since_ < 0) stalled_since_ = began;
+  if (began - stalled_since_ > int64_t{longest_stall_seconds} * 1000000) {
+    peer_->give_up_stalled(now(), longest_stall_seconds);
+    return;
+  }
+  // Only the data on the line wakes the hold early: room to write is not what it waits for.
+  watched.events = POLLIN;
+  watched.revents = 0;
+  line::wait_ready(&watched, count, static_cast<int64_t>(std::min(excess, longest_hold_step)));
+  held_ += line::host_micros() - began;
+  peer_->look_at_output_queue();
+  burst_end_ = real_now() + burst_length;
+  if ((watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0) peer_->mark_readable();
 }
 
 void RealTimeClock::look_at_line(pollfd& watched, nfds_t count) {
@@ -98,18 +96,14 @@ void RealTimeClock::look_at_line(pollfd& watched, nfds_t count) {
   peer_->write_held(now());
   if (count == 0 || peer_->descriptor() < 0) return;
   watched.events = POLLIN;
-  timespec no_wait{0, 0};
-  if (ppoll(&watched, 1, &no_wait, nullptr) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+  if (line::wait_ready(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
     peer_->mark_readable();
 }
 
 void RealTimeClock::sleep_until(pc::Micros deadline, pollfd& watched, nfds_t count) const {
   watched.revents = 0;
-  for (;;) {
-    pc::Micros current = real_now();
-    timespec timeout = duration(deadline > current ? deadline - current : 0);
-    if (ppoll(&watched, count, &timeout, nullptr) >= 0 || errno != EINTR) return;
-  }
+  pc::Micros current = real_now();
+  line::wait_ready(&watched, count, static_cast<int64_t>(deadline > current ? deadline - current : 0));
 }
 
-}  // namespace line
+}  // namespace realtime

@@ -1,4 +1,4 @@
-#include "line_trace.h"
+#include "qel/platform/linux/realtime/line_trace.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 #include "file_contents.h"
 
-namespace line {
+namespace realtime {
 namespace {
 
 TEST(LineTrace, ATraceThatCannotBeWrittenIsSaidOnceAndGivenUp) {
@@ -52,4 +52,4 @@ TEST(LineTrace, UnwritableFileIsReportedAndTracesNothing) {
 }
 
 }  // namespace
-}  // namespace line
+}  // namespace realtime

@@ -1,10 +1,10 @@
-#include "line_trace.h"
+#include "qel/platform/linux/realtime/line_trace.h"
 
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
 
-namespace line {
+namespace realtime {
 
 LineTrace::~LineTrace() { close(); }
 
@@ -49,4 +49,4 @@ void LineTrace::byte(uint64_t micros, const char* direction, uint8_t value, uint
                value, bit_rate);
 }
 
-}  // namespace line
+}  // namespace realtime

@@ -1,4 +1,4 @@
-#include "host_line_peer.h"
+#include "qel/platform/linux/realtime/host_line_peer.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "pseudo_terminal.h"
-#include "real_time_clock.h"
-#include "serial_device.h"
+#include "qel/platform/linux/line/serial_device.h"
+#include "qel/platform/linux/realtime/real_time_clock.h"
+#include "recorded_notes.h"
 
-namespace line {
+namespace realtime {
 namespace {
 
 struct Sent {
@@ -27,9 +28,10 @@ struct RecordingOutput : pc::LineOutput {
 // A peer on the slave end of a pseudo-terminal; the test plays the modem on the master end.
 struct PeerOnPty : testing::Test {
   void SetUp() override {
-    std::string error;
-    auto device = SerialDevice::open(pty.path, 115200, error);
-    ASSERT_NE(device, nullptr) << error;
+    line::RecordedNotes notes;
+    line::LineError error;
+    auto device = line::SerialDevice::open(pty.path, 115200, notes, error);
+    ASSERT_NE(device, nullptr) << error.text;
     peer = std::make_unique<HostLinePeer>(std::move(device), pty.path, trace, [this] { return uart_rate; });
   }
 
@@ -48,7 +50,7 @@ struct PeerOnPty : testing::Test {
 
   std::string modem_reads() { return pty.read_master(100); }
 
-  PseudoTerminal pty;
+  line::PseudoTerminal pty;
   LineTrace trace;
   uint32_t uart_rate = 115200;
   std::unique_ptr<HostLinePeer> peer;
@@ -67,6 +69,32 @@ TEST_F(PeerOnPty, BytesFromThePcLeaveTogetherBeforeASleepWithTheLineAtTheirRate)
   peer->advance(600, out);
   peer->write_held(600);  // as the clock does before it sleeps
   EXPECT_EQ(modem_reads(), "Q");
+}
+
+TEST_F(PeerOnPty, ARateChangeWhileTheHostRefusesAWriteStillSendsTheNewRatesBytesAtTheNewRate) {
+  // Nobody reads the modem's end: the host takes bytes until its buffer is full, then refuses.
+  pc::Micros now = 0;
+  std::size_t held = 0;
+  while (!peer->wants_to_write() && held < 1000000) {
+    for (int i = 0; i < 256; ++i, ++held) peer->receive('U', 115200, now += 87);
+    peer->write_held(now);
+  }
+  ASSERT_TRUE(peer->wants_to_write()) << "the host took " << held << " bytes without refusing";
+  peer->receive('Q', 19200, now += 521);  // the probe, after the program switched to 19200
+  // The modem reads as the clock writes before each sleep: every byte at the old rate, then the
+  // probe, which must find the line at its own rate.
+  std::string got;
+  speed_t speed_at_probe = B0;
+  for (int round = 0; round < 10000 && speed_at_probe == B0; ++round) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pty.master, buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<std::size_t>(n));
+    if (!got.empty() && got.back() == 'Q') speed_at_probe = line_speed();
+    peer->write_held(now += 1000);
+  }
+  EXPECT_EQ(got.size(), held + 1);
+  EXPECT_EQ(got.find('Q'), held);
+  EXPECT_EQ(speed_at_probe, B19200);
 }
 
 TEST_F(PeerOnPty, AHeldByteLeavesAfterAMillisecondEvenWithoutASleep) {
@@ -127,11 +155,12 @@ TEST_F(PeerOnPty, AFloodFasterThanTheLineIsBoundedByTheReceiveBufferAndCountedAs
 TEST(PeerLosingItsLine, TheLossIsToldOnceAndNothingTouchesTheLineAfterwards) {
   // Lost while reading (the clock's poll() saw the hang-up) and while writing a byte the UART sent.
   for (bool writing : {false, true}) {
-    PseudoTerminal pty;
+    line::PseudoTerminal pty;
     LineTrace trace;
-    std::string error;
-    auto device = SerialDevice::open(pty.path, 115200, error);
-    ASSERT_NE(device, nullptr) << error;
+    line::RecordedNotes notes;
+    line::LineError error;
+    auto device = line::SerialDevice::open(pty.path, 115200, notes, error);
+    ASSERT_NE(device, nullptr) << error.text;
     HostLinePeer peer(std::move(device), pty.path, trace, [] { return 115200u; });
     RecordingOutput out;
     std::vector<std::string> told;
@@ -179,4 +208,4 @@ TEST_F(PeerOnPty, WaitsSleepUntilTheNextEventOrUntilTheLineHasData) {
 }
 
 }  // namespace
-}  // namespace line
+}  // namespace realtime

@@ -1,8 +1,10 @@
 #pragma once
 // A pseudo-terminal pair for the tests: the master end plays the far side of the line.
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -37,6 +39,17 @@ struct PseudoTerminal {
       got.append(buffer, static_cast<std::size_t>(n));
     }
     return got;
+  }
+
+  // Whether the end the code under test opens carries the exclusive flag (TIOCEXCL): root opens it
+  // regardless and asks, anyone else is refused by it.
+  bool held_exclusively() const {
+    int descriptor = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) return errno == EBUSY;
+    int held = 0;
+    bool result = ioctl(descriptor, TIOCGEXCL, &held) == 0 && held != 0;
+    close(descriptor);
+    return result;
   }
 
   int master = -1;

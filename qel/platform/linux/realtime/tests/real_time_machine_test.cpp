@@ -1,15 +1,20 @@
-#include "real_time_machine.h"
+#include "qel/platform/linux/realtime/real_time_machine.h"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include "file_contents.h"
+#include "loopback_listener.h"
 #include "pseudo_terminal.h"
 #include "qel/hardware/uart8250_registers.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/platform/linux/pc/bios.h"
+#include "qel/platform/linux/process/endings.h"
 
-namespace line {
+namespace realtime {
 namespace {
 
 constexpr uint16_t base = 0x2F8;
@@ -42,7 +47,7 @@ struct MachineOnPty : testing::Test {
 
   std::string modem_reads() { return pty.read_master(200); }
 
-  PseudoTerminal pty;
+  line::PseudoTerminal pty;
   MachineSetup setup;
   RealTimeMachine machine;
 };
@@ -99,14 +104,46 @@ TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
 TEST_F(MachineOnPty, TheKeyboardLockFollowsTheProgramsKeyboardVector) {
   start();
   pc::EmulatedPc& pc = machine.pc();
-  pc.set_vector(pc::Bios::keyboard_vector, FarPointer{0x1000, 0x0300});
+  pc.set_vector(VECTOR_KEYBOARD, FarPointer{0x1000, 0x0300});
   pc.in(base + UART_LSR);
-  raise(SIGQUIT);  // would end the test program unless ignored
-  pc.set_vector(pc::Bios::keyboard_vector, pc::Bios::keyboard_entry);
+  EXPECT_TRUE(process::keys_locked());
+  raise(SIGQUIT);  // would end the test program unless the lock held it off
+  pc.set_vector(VECTOR_KEYBOARD, pc::Bios::keyboard_entry);
   pc.in(base + UART_LSR);
-  struct sigaction quit = {};
-  sigaction(SIGQUIT, nullptr, &quit);
-  EXPECT_EQ(quit.sa_handler, SIG_DFL);
+  EXPECT_FALSE(process::keys_locked());
+}
+
+TEST(RealTimeMachine, AFarEndThatTakesNothingHoldsTheMachineAndIsGivenUpAfterFifteenSeconds) {
+  line::LoopbackListener listener;
+  int small = 2048;
+  setsockopt(listener.descriptor, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  std::string port = "socket://127.0.0.1:" + listener.port;
+  MachineSetup setup;
+  setup.qel_port = port.c_str();
+  RealTimeMachine machine;
+  std::string error;
+  ASSERT_TRUE(machine.start(setup, error)) << error;
+  int far_end = accept(listener.descriptor, nullptr, nullptr);  // and never read from
+  ASSERT_GE(far_end, 0);
+  std::vector<std::string> lost;
+  machine.on_line_lost([&](const std::string& text) { lost.push_back(text); });
+  pc::EmulatedPc& pc = machine.pc();
+  pc.disable_interrupts();
+  pc.out(base + UART_LCR, LCR_DLAB);
+  pc.out(base + UART_DLL, 1);  // 115200 bit/s
+  pc.out(base + UART_LCR, LCR_WLS0 | LCR_WLS1);
+  auto started = std::chrono::steady_clock::now();
+  pc::Micros machine_started = pc.now();
+  while (lost.empty() && std::chrono::steady_clock::now() - started < std::chrono::seconds(40)) {
+    if (pc.in(base + UART_LSR) & LSR_THRE) pc.out(base + UART_THR, 0x55);
+    pc.wait_here();
+  }
+  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_EQ(lost[0], "Lost the line " + port + " while writing: the other end has taken nothing for 15 s");
+  // Held, the machine's time stood: far less of it passed than of the host's.
+  EXPECT_LT(static_cast<double>(pc.now() - machine_started) / 1e6, waited - 10) << waited;
+  close(far_end);
 }
 
 TEST(RealTimeMachine, ALineThatCannotBeOpenedIsNamedWithTheReason) {
@@ -136,4 +173,4 @@ TEST(RealTimeMachine, ALineThatCannotBeOpenedIsNamedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace line
+}  // namespace realtime

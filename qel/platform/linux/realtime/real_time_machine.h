@@ -1,16 +1,17 @@
 #pragma once
-// The machine the Linux qel runs on in real use: the emulated PC on the monotonic clock, with a
+// The machine the Linux qel runs on in real use: the emulated PC on the real-time clock, with a
 // host line (QEL_PORT, or the COM port's usual device) behind its UART and QEL_TRACE recording it.
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "host_line_peer.h"
-#include "line_trace.h"
-#include "locked_keyboard.h"
+#include "qel/platform/linux/line/host_line.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "real_time_clock.h"
+#include "qel/platform/linux/realtime/host_line_peer.h"
+#include "qel/platform/linux/realtime/line_trace.h"
+#include "qel/platform/linux/realtime/real_time_clock.h"
 
-namespace line {
+namespace realtime {
 
 struct MachineSetup {
   uint16_t port_base = 0x2F8;
@@ -19,20 +20,20 @@ struct MachineSetup {
   const char* qel_trace = nullptr;  // QEL_TRACE, or nullptr when unset
 };
 
-class RealTimeMachine {
+class RealTimeMachine : private line::LineNotes {
  public:
   RealTimeMachine();
   RealTimeMachine(const RealTimeMachine&) = delete;
   RealTimeMachine& operator=(const RealTimeMachine&) = delete;
-  ~RealTimeMachine();
+  ~RealTimeMachine() override;
 
   // Opens the trace and the line and builds the PC. On failure error holds one line naming
   // what could not be opened and why, and there is no PC.
   bool start(const MachineSetup& setup, std::string& error);
   // What ends the run when the line is lost: called with one line naming the line and the reason,
-  // once the line is closed, the keyboard given back and the trace written; it does not return.
-  using LineLost = void (*)(const std::string& text);
-  void on_line_lost(LineLost handler) { line_lost_ = handler; }
+  // once the line is closed, the keyboard given back and the trace written.
+  using LineLost = std::function<void(const std::string& text)>;
+  void on_line_lost(LineLost handler) { line_lost_ = std::move(handler); }
   pc::EmulatedPc& pc() { return *pc_; }
 
   // The end of the run: the bytes still in the UART leave as they would from a real 8250, the
@@ -40,16 +41,19 @@ class RealTimeMachine {
   void finish();
 
  private:
+  void setup(const std::string& text) override { setup_ += "; " + text; }
+  void trace(const std::string& text) override;
+  void tell(const std::string& text) override;
   void follow_keyboard_lock();
   void lose_line(const std::string& text);
 
   LineTrace trace_;
   RealTimeClock clock_;
-  LockedKeyboard keyboard_;
   std::unique_ptr<HostLinePeer> peer_;
   std::unique_ptr<pc::EmulatedPc> pc_;
-  LineLost line_lost_ = nullptr;
+  std::string setup_;  // what the line said of its setup while it opened
+  LineLost line_lost_;
   bool lost_ = false;
 };
 
-}  // namespace line
+}  // namespace realtime
