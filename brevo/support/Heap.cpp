@@ -13,10 +13,21 @@ long allocationCount = 0;
 long liveBlocks = 0;
 long failingAllocation = 0;  // the allocation number that fails; 0 when disarmed
 
-#if defined(__SANITIZE_ADDRESS__)
+// A checker of memory (AddressSanitizer from GCC or Clang, MemorySanitizer, or Valgrind, for which
+// the build sets BREVO_HEAP_FROM_C_LIBRARY) must see every block as one of the C library's own:
+// inside the arena an overrun lands in a neighbour or in a block's padding, a use after free in a
+// block on a free list, and a read of unset bytes in storage written before.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define BREVO_CHECKED_HEAP
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BREVO_HEAP_FROM_C_LIBRARY)
+#define BREVO_CHECKED_HEAP
+#endif
 
-// Under AddressSanitizer every block is one of the C library's own, so that overruns, uses after
-// free and leaks are seen block by block.
+#if defined(BREVO_CHECKED_HEAP)
+
 void* Obtain(std::size_t size) {
     // malloc(0) may return null on success; one byte keeps null meaning "no memory".
     return std::malloc(size == 0 ? 1 : size);

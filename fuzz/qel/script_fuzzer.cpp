@@ -3,20 +3,12 @@
 // starts from a copy of that modem, on a machine in the state the download leaves it for the script.
 // Wait passes skip the silence up to the next thing the machine or the modem does, so the seconds a
 // script waits by its rules cost a few hundred passes.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "fuzz/qel/script_folder.h"
+#include "fuzz/qel/skipping_clock.h"
 #include "modem-sim/pc/modem_line_peer.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/control/config_script.h"
@@ -38,54 +30,11 @@ const pc::Micros time_per_line = 30000000;
 // At 57600 bit/s a byte takes 174 us: a wait pass of 100 us still meets every byte in the UART.
 const pc::Micros wait_pass_cost = 100;
 
-// The script is read as "qmb.cfg" from the current directory: each input runs in a folder of its own,
-// and the fuzzer's own directory is back in place before libFuzzer writes anything.
-class ScriptFolder {
- public:
-  explicit ScriptFolder(const std::string& content);
-  ~ScriptFolder() { leave(); }
-  ScriptFolder(const ScriptFolder&) = delete;
-  ScriptFolder& operator=(const ScriptFolder&) = delete;
-  void leave();
-
- private:
-  char path_[32] = "/tmp/qel_script_fuzz_XXXXXX";
-  int home_ = -1;
-};
-
-ScriptFolder* current_folder = nullptr;
-
-void fail(const char* what, const std::string& detail) {
-  if (current_folder != nullptr) current_folder->leave();
-  std::fprintf(stderr, "qel script: %s\n%s\n", what, detail.c_str());
-  std::abort();
-}
-
-ScriptFolder::ScriptFolder(const std::string& content) {
-  home_ = open(".", O_RDONLY | O_DIRECTORY);
-  if (home_ < 0 || mkdtemp(path_) == nullptr || chdir(path_) != 0) {
-    fail("no folder for the script", std::strerror(errno));
-  }
-  current_folder = this;
-  std::ofstream file("qmb.cfg", std::ios::binary | std::ios::trunc);
-  file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (!file.flush()) fail("the script could not be written", path_);
-}
-
-void ScriptFolder::leave() {
-  if (home_ < 0) return;
-  const int home = home_;
-  home_ = -1;
-  current_folder = nullptr;
-  unlink("qmb.cfg");
-  if (fchdir(home) != 0) std::fprintf(stderr, "qel script: cannot return to the starting directory\n");
-  close(home);
-  rmdir(path_);
-}
+void fail(const char* what, const std::string& detail) { qel_fuzz::fail("qel script", what, detail); }
 
 // The modem carried on from where an earlier machine left it: its time goes on from `start`. Notes
 // what crosses the line.
-class ContinuedModem : public pc::LinePeer {
+class ContinuedModem : public qel_fuzz::ForeseeableLine {
  public:
   ContinuedModem(const modem_sim::ModemLinePeer& modem, pc::Micros start, pc::Micros time_limit)
       : modem_(modem), start_(start), time_limit_(time_limit) {}
@@ -100,8 +49,7 @@ class ContinuedModem : public pc::LinePeer {
     modem_.advance(start_ + now, noting);
   }
 
-  // In the machine's time: when the modem next does something by itself.
-  pc::Micros next_change(pc::Micros now) const {
+  pc::Micros next_change(pc::Micros now) const override {
     const pc::Micros at = modem_.next_change(start_ + now);
     return at <= start_ + now ? now : at - start_;
   }
@@ -128,25 +76,6 @@ class ContinuedModem : public pc::LinePeer {
   pc::Micros time_limit_;
   std::string received_;
   std::string sent_;
-};
-
-// Virtual time in which a wait pass lasts its cost, or on to the next event of the machine or the
-// modem when that comes later: nothing can happen in between, so nothing the program sees changes.
-class SkippingClock : public pc::Clock {
- public:
-  explicit SkippingClock(const ContinuedModem& line) : line_(line) {}
-  pc::Micros now() const override { return now_; }
-  void spend(pc::Micros cost) override { now_ += cost; }
-  void pause(pc::Micros cost, pc::Micros next_event) override {
-    now_ += cost;
-    const pc::Micros modem = line_.next_change(now_);
-    const pc::Micros quiet_until = modem < next_event ? modem : next_event;
-    if (quiet_until > now_) now_ = quiet_until;
-  }
-
- private:
-  const ContinuedModem& line_;
-  pc::Micros now_ = 0;
 };
 
 struct Restarted {
@@ -201,19 +130,17 @@ void check_script(const std::string& content) {
   size_t lines = content.size() / 79 + 2;
   for (char c : content) lines += c == '\n';
   ContinuedModem line(restarted().modem, restarted().time, static_cast<pc::Micros>(lines) * time_per_line);
-  SkippingClock clock(line);
+  qel_fuzz::SkippingClock clock(line);
   pc::PcConfig config;
   config.wait_pass_cost = wait_pass_cost;
   pc::EmulatedPc machine(clock, line, config);
   pc::ActivePc active(machine);
   reset_program_state();
   doubles::reset();
-  const FarPointer uart_vector = machine.vector(0x0B);
-  const FarPointer timer_vector = machine.vector(VECTOR_USER_TICK);
-  const uint8_t mask = machine.pic().read(PIC_IMR);
+  const MachineHooks before = hooks_of(machine);
 
   {
-    ScriptFolder folder(content);
+    qel_fuzz::ScriptFolder folder(content);
     serial_open();
     xon_xoff = true;  // as the streaming left it
     run_config_script();
@@ -243,8 +170,7 @@ void check_script(const std::string& content) {
   if (line.modem().report().violations.size() != restarted().modem.report().violations.size()) {
     fail("the modem saw the PC break the protocol", line.modem().report().violations.back());
   }
-  if (machine.vector(0x0B) != uart_vector || machine.vector(VECTOR_USER_TICK) != timer_vector ||
-      machine.pic().read(PIC_IMR) != mask) {
+  if (!(hooks_of(machine) == before)) {
     fail("the port was not given back", "");
   }
 }

@@ -1,5 +1,7 @@
 #include "modem-sim/engine/modem.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <utility>
 
@@ -77,15 +79,37 @@ void Modem::advance(Micros now, std::vector<Emission>& out) {
 }
 
 Micros Modem::next_change(Micros now) const {
-  Micros next = pending_.empty() ? ~Micros{0} : pending_.front().due;
+  const Micros never = ~Micros{0};
+  Micros next = pending_.empty() ? never : pending_.front().due;
+  Micros phase_ends = never;
   switch (phase_) {
     case Phase::kReceiving:
-    case Phase::kVerifying: return now;
+      // The buffer drains all the time, but only its XON or the PC's silence running out shows.
+      if (!holding_xoff_) {
+        phase_ends = last_arrival_ + config_.gap_limit + 1;
+      } else if (!xoff_for_ever_) {
+        phase_ends = drained_to(config_.buffer_size / 4);
+      }
+      break;
+    case Phase::kVerifying:
+      phase_ends = verify_started_ ? due_ : drained_to(0);
+      if (holding_xoff_ && !xoff_for_ever_) phase_ends = std::min(phase_ends, drained_to(config_.buffer_size / 4));
+      break;
     case Phase::kErasing:
     case Phase::kResetting:
-    case Phase::kRestarting: return next < due_ ? next : due_;
-    default: return next;
+    case Phase::kRestarting: phase_ends = due_; break;
+    default: break;
   }
+  next = std::min(next, phase_ends);
+  return next < now ? now : next;
+}
+
+// The writing goes on at write_speed: credit builds by the microsecond, a byte per million.
+Micros Modem::drained_to(uint32_t level) const {
+  if (fill_ <= level) return drained_until_;
+  if (config_.write_speed == 0) return ~Micros{0};
+  const uint64_t needed = static_cast<uint64_t>(fill_ - level) * 1000000 - drain_credit_;
+  return drained_until_ + (needed + config_.write_speed - 1) / config_.write_speed;
 }
 
 void Modem::delivered(const Emission& emission, uint32_t pc_bit_rate) {

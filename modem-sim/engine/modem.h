@@ -28,8 +28,9 @@ class Modem {
   // Time has moved on to now; appends the bytes due by then.
   void advance(Micros now, std::vector<Emission>& out);
   // The earliest time from which advance() may do something without a byte arriving first: a byte
-  // falling due or a timed phase ending. `now` while the modem is taking or checking an image, where
-  // its buffer drains all the time. Lets a line in virtual time skip the silence in between.
+  // falling due, a timed phase ending, or, while it takes or checks an image, its buffer draining to
+  // where it sends XON or starts the check, or the PC's silence reaching the gap limit; `now` at the
+  // earliest. Lets a line in virtual time skip the silence in between.
   Micros next_change(Micros now) const;
 
   // A byte this modem sent has reached a PC whose receiver ran at pc_bit_rate (0: unknown). Where
@@ -60,6 +61,8 @@ class Modem {
 
   void update(Micros now);
   void drain(Micros now);
+  // When the buffer will have drained to `level` bytes, no byte arriving meanwhile.
+  Micros drained_to(uint32_t level) const;
   void finish_erase(Micros now);
   void send_verdict(Micros now);
   void start_stage(Micros now);

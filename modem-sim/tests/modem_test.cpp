@@ -262,6 +262,31 @@ TEST(ModemTest, AnXoffJustBeforeTheEndIsLiftedBeforeTheVerdict) {
   EXPECT_EQ(heard, (Bytes{kXoff, kXon, 20}));
 }
 
+// While it takes an image the modem's buffer drains all the time; it still says when that will show:
+// the XON once the buffer has drained to a quarter, then the gap timeout once the PC has kept silent
+// past the gap limit. Neither comes a microsecond before, and each at that very moment.
+TEST(ModemTest, TellsWhenItsDrainingBufferWillShow) {
+  Config config;
+  config.buffer_size = 32;
+  config.xoff_margin = 8;  // XOFF at 24 bytes
+  config.write_speed = 100;
+  const Bytes image = ImageBuilder().data(0, {1, 2, 3, 4, 5, 6}).start(0, 0).end().bytes();
+  ScriptedPc pc(config);
+  ASSERT_TRUE(pc.handshake(1));
+  pc.send(Bytes(image.begin(), image.begin() + 24));
+  for (const uint8_t expected : {kXon, uint8_t{26}}) {
+    const std::size_t before = pc.heard().size();
+    const Micros at = pc.modem_next_change();
+    ASSERT_GT(at, pc.now());
+    pc.wait(at - 1 - pc.now());
+    EXPECT_EQ(pc.heard().size(), before) << int(expected);
+    pc.wait(1);
+    ASSERT_GT(pc.heard().size(), before) << int(expected);
+    EXPECT_EQ(pc.heard().back().byte, expected);
+    EXPECT_EQ(pc.heard().back().at, at + byte_time(kChosenRate));
+  }
+}
+
 // --- The checks on the stream and the verdict.
 
 struct StreamCase {

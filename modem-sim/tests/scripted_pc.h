@@ -47,6 +47,8 @@ class ScriptedPc {
   const std::vector<Heard>& heard() const { return heard_; }
   const modem_sim::Report& report() const { return modem_.report(); }
   Micros now() const { return now_; }
+  // When the modem will next do something by itself.
+  Micros modem_next_change() const { return modem_.next_change(now_); }
   // Bytes stream() sent after an XOFF had reached the PC.
   std::size_t late_bytes_sent() const { return late_bytes_sent_; }
 

@@ -5,6 +5,8 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/settings/settings.h"
 #include "qel/control/status.h"
+#include "qel/hardware/bios_vectors.h"
+#include "qel/hardware/pic8259_registers.h"
 #include "qel/images/crc16.h"
 #include "qel/images/images.h"
 #include "qel/platform/memory.h"
@@ -66,6 +68,11 @@ modem_sim::Config modem_expecting_images() {
   config.loader.bytes = loader_bytes();
   config.modem_code.bytes = modem_code_bytes();
   return config;
+}
+
+MachineHooks hooks_of(pc::EmulatedPc& machine) {
+  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
+          machine.pic().read(PIC_IMR)};
 }
 
 void TimedModem::receive(uint8_t byte, uint32_t bit_rate, pc::Micros now) {

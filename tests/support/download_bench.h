@@ -64,6 +64,21 @@ class Bench {
   pc::ActivePc active_;
 };
 
+// The vectors and the interrupt mask that a download takes over and must give back.
+struct MachineHooks {
+  FarPointer uart;
+  FarPointer timer;
+  FarPointer keyboard;
+  uint8_t mask;
+
+  bool operator==(const MachineHooks& other) const {
+    return uart == other.uart && timer == other.timer && keyboard == other.keyboard && mask == other.mask;
+  }
+};
+
+// The machine's hooks with the port at its default IRQ.
+MachineHooks hooks_of(pc::EmulatedPc& machine);
+
 // Microseconds as BIOS tick periods (1193182 / 65536 a second).
 double in_ticks(pc::Micros duration);
 

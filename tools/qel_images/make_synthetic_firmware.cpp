@@ -1,4 +1,5 @@
-// qel_synthetic_firmware LOADER.hex MODEM.hex: writes the synthetic firmware pair.
+// qel_synthetic_firmware [--small] LOADER.hex MODEM.hex: writes the synthetic firmware pair, or the
+// small one.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -21,9 +22,15 @@ bool write_file(const char* name, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: qel_synthetic_firmware LOADER.hex MODEM.hex\n");
+  const bool small = argc == 4 && std::string(argv[1]) == "--small";
+  if (argc != 3 && !small) {
+    std::fprintf(stderr, "usage: qel_synthetic_firmware [--small] LOADER.hex MODEM.hex\n");
     return 2;
   }
-  return write_file(argv[1], synthetic_loader_hex()) && write_file(argv[2], synthetic_modem_code_hex()) ? 0 : 1;
+  const char* loader = argv[argc - 2];
+  const char* modem = argv[argc - 1];
+  if (small)
+    return write_file(loader, small_synthetic_loader_hex()) && write_file(modem, small_synthetic_modem_code_hex()) ? 0
+                                                                                                                   : 1;
+  return write_file(loader, synthetic_loader_hex()) && write_file(modem, synthetic_modem_code_hex()) ? 0 : 1;
 }

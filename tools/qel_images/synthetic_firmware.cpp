@@ -84,3 +84,18 @@ std::string synthetic_modem_code_hex() {
   for (int skip = 0; skip < 4096; ++skip) bytes.next();  // not the loader's bytes
   return firmware_hex(blocks, 0x4000, 0x0100, bytes);
 }
+
+std::string small_synthetic_loader_hex() {
+  std::vector<Block> blocks = {{0x2000, full_records(3)}};
+  blocks.back().record_lengths.push_back(8);
+  ByteSource bytes;
+  return firmware_hex(blocks, 0x2000, 0x0000, bytes);
+}
+
+std::string small_synthetic_modem_code_hex() {
+  std::vector<Block> blocks = {{0x4000, full_records(7)}, {0x4400, full_records(5)}};
+  blocks.front().record_lengths.push_back(15);
+  ByteSource bytes;
+  for (int skip = 0; skip < 4096; ++skip) bytes.next();
+  return firmware_hex(blocks, 0x4000, 0x0100, bytes);
+}

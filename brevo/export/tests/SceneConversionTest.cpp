@@ -189,6 +189,26 @@ TEST(SceneConversion, EveryAllocationFailureEndsCleanly) {
     }
 }
 
+// Converts every input to both glTF forms and has the validator look at every file written; an
+// input brevo refuses writes nothing and ends with 1. Returns how many files were written.
+std::size_t ConvertedGltfValidates(const std::vector<fs::path>& inputs, const fs::path& folder) {
+    std::vector<std::string> written;
+    for (const fs::path& input : inputs) {
+        for (const char* extension : {".glb", ".gltf"}) {
+            const fs::path out = folder / (input.stem().string() + extension);
+            const Outcome run = Convert(input, out);
+            if (fs::exists(out)) {
+                written.push_back(out.string());
+            } else {
+                EXPECT_EQ(run.status, 1) << input;
+            }
+        }
+    }
+    const ValidatorReport report = ValidateGltf(written);
+    EXPECT_TRUE(report.passed) << report.text;
+    return written.size();
+}
+
 // Whatever brevo converts, the validator finds nothing: the samples, the fuzzer's findings and random
 // objects, from near-flat surfaces to triangle soups with degenerate faces.
 TEST(SceneConversion, EveryGltfFileOfTheFixturesAndRandomObjectsValidates) {
@@ -205,21 +225,19 @@ TEST(SceneConversion, EveryGltfFileOfTheFixturesAndRandomObjectsValidates) {
         inputs.push_back(scratch.path() / ("random-" + std::to_string(index) + ".iob"));
         WriteFile(inputs.back(), RandomObjectFile(7, index));
     }
-    std::vector<std::string> written;
-    for (const fs::path& input : inputs) {
-        for (const char* extension : {".glb", ".gltf"}) {
-            const fs::path out = scratch.path() / (input.stem().string() + extension);
-            const Outcome run = Convert(input, out);
-            if (fs::exists(out)) {
-                written.push_back(out.string());
-            } else {
-                EXPECT_EQ(run.status, 1) << input;  // an input brevo refuses
-            }
-        }
+    EXPECT_GE(ConvertedGltfValidates(inputs, scratch.path()), 600u);
+}
+
+// The writers' fuzzer checks structure on its own terms; the validator checks its kept corpus on
+// glTF's, including what the fuzzer's checks leave out (the JSON form among it).
+TEST(SceneConversion, EveryGltfFileOfTheWritersFuzzCorpusValidates) {
+    ScratchDirectory scratch;
+    std::vector<fs::path> inputs;
+    for (const auto& entry : fs::directory_iterator(BREVO_WRITERS_CORPUS)) {
+        inputs.push_back(entry.path());
     }
-    EXPECT_GE(written.size(), 600u);
-    const ValidatorReport report = ValidateGltf(written);
-    EXPECT_TRUE(report.passed) << report.text;
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_GT(ConvertedGltfValidates(inputs, scratch.path()), 0u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "brevo/support/Heap.h"
+#include "brevo/support/RecordArray.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,31 @@ TEST(Heap, FailedNewYieldsNullAndConstructsNothing) {
     EXPECT_EQ(HeapLiveBlocks(), live + 1);
     delete some;
     EXPECT_EQ(HeapLiveBlocks(), live);
+}
+
+// Defined by AddressSanitizer's run-time, whichever compiler built the test; null without it.
+extern "C" int __asan_address_is_poisoned(const volatile void* address) __attribute__((weak));
+
+struct Point {
+    float x, y, z;
+};
+
+void WriteOneBytePast(const RecordArray<Point>& records) {
+    volatile unsigned char* end = reinterpret_cast<unsigned char*>(records.items + records.count);
+    *end = 1;
+}
+
+// Under AddressSanitizer a record block must be a block of its own to the sanitizer: a write one
+// byte past its last record is reported, for a slab-sized block and for one of many pages alike.
+TEST(HeapDeathTest, OneByteOverrunOfRecordBlockIsReported) {
+    if (__asan_address_is_poisoned == nullptr) {
+        GTEST_SKIP() << "not built with AddressSanitizer";
+    }
+    for (std::int32_t count : {3, 5000}) {
+        RecordArray<Point> records;
+        ASSERT_TRUE(records.Allocate(count));
+        EXPECT_DEATH(WriteOneBytePast(records), "heap-buffer-overflow") << count << " records";
+    }
 }
 
 }  // namespace

@@ -40,23 +40,6 @@ uint64_t from_environment(const char* name, uint64_t fallback) {
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : fallback;
 }
 
-// The vectors and the interrupt mask that the download takes over.
-struct MachineHooks {
-  FarPointer uart;
-  FarPointer timer;
-  FarPointer keyboard;
-  uint8_t mask;
-
-  bool operator==(const MachineHooks& other) const {
-    return uart == other.uart && timer == other.timer && keyboard == other.keyboard && mask == other.mask;
-  }
-};
-
-MachineHooks hooks_of(pc::EmulatedPc& machine) {
-  return {machine.vector(0x0B), machine.vector(VECTOR_USER_TICK), machine.vector(VECTOR_KEYBOARD),
-          machine.pic().read(PIC_IMR)};
-}
-
 bool images_intact(const modem_sim::Report& report) {
   return report.stages.size() == 2 && report.stages[0].final_report == STATUS_DOWNLOAD_OK &&
          report.stages[1].final_report == STATUS_DOWNLOAD_OK &&

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/qel_images/chunk_layout.h"
 #include "tools/qel_images/intel_hex.h"
 #include "tools/qel_images/synthetic_firmware.h"
 
@@ -61,6 +62,23 @@ TEST(SyntheticFirmwareTest, ModemCodeHasTheShippedStructure) {
   EXPECT_EQ(found.by_type[RECORD_START_SEGMENT_ADDRESS], 1u);
   EXPECT_EQ(found.by_type[RECORD_END_OF_FILE], 1u);
   expect_framed(found);
+}
+
+// Record by record: 7 bytes a segment record, 21 a full data record, 5 more than its data a short
+// one, 9 the start record and 5 the end; the bar then takes 6 bytes a block (50 x 6 = 300).
+TEST(SyntheticFirmwareTest, SmallPairHasTheRecordKindsAndFillsTheBar) {
+  const Structure loader = structure_of(small_synthetic_loader_hex());
+  EXPECT_EQ(loader.raw_bytes, 7u + 3 * 21 + 13 + 9 + 5);
+  EXPECT_EQ(loader.by_type.at(RECORD_DATA), 4u);
+  expect_framed(loader);
+  const Structure modem = structure_of(small_synthetic_modem_code_hex());
+  EXPECT_EQ(modem.raw_bytes, 2u * 7 + 12 * 21 + 20 + 9 + 5);
+  EXPECT_EQ(modem.by_type.at(RECORD_EXTENDED_SEGMENT_ADDRESS), 2u);
+  EXPECT_EQ(modem.full_data_records, 12u);
+  expect_framed(modem);
+  uint16_t step = 0;
+  EXPECT_EQ(choose_progress_step(static_cast<uint32_t>(modem.raw_bytes), step), "");
+  EXPECT_EQ(step, 6u);
 }
 
 TEST(SyntheticFirmwareTest, IsTheSameOnEveryRunAndNotTheLoaderTwice) {

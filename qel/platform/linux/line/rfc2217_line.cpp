@@ -64,6 +64,8 @@ bool Rfc2217Line::negotiate(uint32_t bit_rate) {
   };
   while (pending()) {
     if (take_input(deadline)) continue;
+    // The last answers may come with the server's goodbye: a refusal keeps its reason.
+    if (!pending()) break;
     if (closed_) return refuse("the server closed the connection");
     std::string within = " within " + std::to_string(rfc2217_answer_timeout_ms) + " ms";
     if (codec_.com_port() != rfc2217::Answer::pending) return refuse("no answer to BINARY" + within);
@@ -90,13 +92,8 @@ bool Rfc2217Line::command(const std::vector<std::pair<rfc2217::Command, uint32_t
   std::vector<bool> answered(commands.size(), false);
   std::size_t left = commands.size();
   while (left > 0) {
-    if (!take_input(deadline)) {
-      if (closed_) return refuse("the server closed the connection");
-      std::size_t first = 0;
-      while (answered[first]) ++first;
-      return refuse("no acknowledgement of " + command_text(commands[first].first, commands[first].second) +
-                    " within " + std::to_string(rfc2217_answer_timeout_ms) + " ms");
-    }
+    // Answers may come with the server's goodbye: a wrong one keeps its reason.
+    bool more = take_input(deadline);
     for (const rfc2217::Acknowledgement& ack : codec_.take_acknowledgements()) {
       for (std::size_t i = 0; i < commands.size(); ++i) {
         if (answered[i] || commands[i].first != ack.command) continue;
@@ -108,6 +105,12 @@ bool Rfc2217Line::command(const std::vector<std::pair<rfc2217::Command, uint32_t
         break;
       }
     }
+    if (more || left == 0) continue;
+    if (closed_) return refuse("the server closed the connection");
+    std::size_t first = 0;
+    while (answered[first]) ++first;
+    return refuse("no acknowledgement of " + command_text(commands[first].first, commands[first].second) + " within " +
+                  std::to_string(rfc2217_answer_timeout_ms) + " ms");
   }
   char note[64];
   std::snprintf(note, sizeof note, "telnet acknowledged after %.3f ms",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "tests/support/recorded_notes.h"
 #include "tests/support/rfc2217_test_server.h"
@@ -110,6 +111,51 @@ TEST(Rfc2217Line, ServerFaultsEndWithOneLineThatSaysWhy) {
     write(*line, {0x51});
     EXPECT_EQ(line->set_rate(19200), Outcome::lost) << c.name;
     EXPECT_EQ(line->error().text, c.failure) << c.name;
+  }
+}
+
+// A server that answers and hangs up at once: the answers and the end of the connection arrive
+// together, and the line must still say what the server refused, at the opening or in its
+// acknowledgement of the first command (sent once that command has come).
+TEST(Rfc2217Line, AnswersThatComeWithTheServerHangingUpKeepTheirReason) {
+  struct Case {
+    Bytes answers;
+    Bytes acknowledgement;
+    std::string failure;
+  };
+  const Bytes accepted = {255, 253, 44, 255, 253, 0, 255, 251, 0};
+  const Case cases[] = {
+      {{255, 254, 44, 255, 253, 0, 255, 251, 0},
+       {},
+       "the server refuses the COM-PORT-OPTION (RFC 2217), so it cannot set the port's bit rate"},
+      {{255, 253, 44, 255, 254, 0, 255, 251, 0}, {}, "the server refuses binary transmission"},
+      {{255, 253, 44, 255, 253, 0, 255, 252, 0}, {}, "the server refuses binary transmission"},
+      {accepted, {255, 250, 44, 101, 0, 0, 0x25, 0x80, 255, 240}, "the server answered SET-BAUDRATE 115200 with 9600"},
+  };
+  for (const Case& c : cases) {
+    LoopbackListener listener;
+    std::thread server([&] {
+      int connection = accept(listener.descriptor, nullptr, nullptr);
+      Bytes heard(9);
+      recv(connection, heard.data(), heard.size(), MSG_WAITALL);
+      send(connection, c.answers.data(), c.answers.size(), MSG_NOSIGNAL);
+      if (!c.acknowledgement.empty()) {
+        Bytes command(10);  // IAC SB COM-PORT-OPTION SET-BAUDRATE, four bytes of rate, IAC SE
+        recv(connection, command.data(), command.size(), MSG_WAITALL);
+        send(connection, c.acknowledgement.data(), c.acknowledgement.size(), MSG_NOSIGNAL);
+      }
+      shutdown(connection, SHUT_WR);
+      uint8_t rest[64];
+      while (recv(connection, rest, sizeof rest, 0) > 0) {
+      }
+      close(connection);
+    });
+    RecordedNotes notes;
+    LineError error;
+    std::string shown = "rfc2217://127.0.0.1:" + listener.port;
+    EXPECT_EQ(Rfc2217Line::connect("127.0.0.1", listener.port, shown, 115200, 5000, notes, error), nullptr);
+    EXPECT_EQ(error.text, "Cannot use " + shown + ": " + c.failure);
+    server.join();
   }
 }
 
