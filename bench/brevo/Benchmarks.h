@@ -1,7 +1,7 @@
 #pragma once
 // The benchmark families of brevo_bench, registered under "<kind>/<faces>/<what>".
 
-#include "Shapes.h"
+#include "bench/brevo/Shapes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "BinaryPly.h"
+#include "bench/brevo/BinaryPly.h"
 
 #include <cstring>
 

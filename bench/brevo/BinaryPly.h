@@ -1,7 +1,7 @@
 #pragma once
 // A generated shape as a binary little-endian PLY file, the form another mesh tool loads fastest.
 
-#include "Shapes.h"
+#include "bench/brevo/Shapes.h"
 
 #include <string>
 

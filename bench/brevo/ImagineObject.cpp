@@ -1,4 +1,4 @@
-#include "ImagineObject.h"
+#include "bench/brevo/ImagineObject.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A generated shape as an Imagine object: its point, edge and face lists, and the TDDD file.
 
-#include "Shapes.h"
+#include "bench/brevo/Shapes.h"
 
 #include <string>
 #include <vector>

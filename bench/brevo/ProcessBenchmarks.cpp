@@ -1,6 +1,6 @@
-#include "Benchmarks.h"
-#include "Stopwatch.h"
-#include "Subjects.h"
+#include "bench/brevo/Benchmarks.h"
+#include "bench/brevo/Stopwatch.h"
+#include "bench/brevo/Subjects.h"
 
 #include <benchmark/benchmark.h>
 

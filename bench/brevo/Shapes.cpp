@@ -1,4 +1,4 @@
-#include "Shapes.h"
+#include "bench/brevo/Shapes.h"
 
 #include <cmath>
 

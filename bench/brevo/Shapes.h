@@ -2,7 +2,7 @@
 // Generated objects for measuring the conversion: the four shapes of mesh it meets, each from
 // 1 000 faces up to the largest the Imagine format can hold (65 535 edges, 65 535 points).
 
-#include "TdddBuilder.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <array>
 #include <cstdint>

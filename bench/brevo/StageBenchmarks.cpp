@@ -1,13 +1,13 @@
-#include "Benchmarks.h"
-#include "Stopwatch.h"
-#include "Subjects.h"
+#include "bench/brevo/Benchmarks.h"
+#include "bench/brevo/Stopwatch.h"
+#include "bench/brevo/Subjects.h"
 
-#include "ConvertFile.h"
-#include "IffFile.h"
-#include "ImagineLoader.h"
-#include "LightWaveWriter.h"
-#include "NewPolyFace.h"
-#include "PolyFace.h"
+#include "brevo/program/ConvertFile.h"
+#include "brevo/imagine/IffFile.h"
+#include "brevo/imagine/ImagineLoader.h"
+#include "brevo/lightwave/LightWaveWriter.h"
+#include "brevo/frame/NewPolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "Stopwatch.h"
+#include "bench/brevo/Stopwatch.h"
 
 #include <algorithm>
 #include <sys/resource.h>

@@ -1,8 +1,8 @@
-#include "Subjects.h"
+#include "bench/brevo/Subjects.h"
 
-#include "BinaryPly.h"
-#include "IffBuilder.h"
-#include "ImagineObject.h"
+#include "bench/brevo/BinaryPly.h"
+#include "brevo/testing/IffBuilder.h"
+#include "bench/brevo/ImagineObject.h"
 
 #include <cstdio>
 #include <map>

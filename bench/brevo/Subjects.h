@@ -1,7 +1,7 @@
 #pragma once
 // The input files of each benchmark case, made on first use and removed at exit.
 
-#include "Shapes.h"
+#include "bench/brevo/Shapes.h"
 
 #include <string>
 

@@ -11,14 +11,14 @@
 // freed memory in the process (see HeapKeepFreedStorage). --shapes-to writes every object as
 // DIR/<kind>-<faces>.iob and .ply and runs nothing, for comparing builds of brevo on them.
 
-#include "Benchmarks.h"
-#include "BinaryPly.h"
-#include "ImagineObject.h"
-#include "Shapes.h"
+#include "bench/brevo/Benchmarks.h"
+#include "bench/brevo/BinaryPly.h"
+#include "bench/brevo/ImagineObject.h"
+#include "bench/brevo/Shapes.h"
 
-#include "FloatingPoint.h"
-#include "Heap.h"
-#include "Text.h"
+#include "brevo/support/FloatingPoint.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Text.h"
 
 #include <benchmark/benchmark.h>
 

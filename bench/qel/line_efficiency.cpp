@@ -12,7 +12,7 @@
 #include "qel/control/download_steps.h"
 #include "qel/control/image_streaming.h"
 #include "qel/settings/settings.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/images/images.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/platform/linux/pc/uart8250.h"

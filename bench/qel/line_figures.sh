@@ -14,7 +14,8 @@
 #   bench/qel/line_figures.sh BUILD_DIR        (a Release build with qel, modem-sim and the relay)
 set -euo pipefail
 build=$(cd "$1" && pwd)
-source "$(dirname "${BASH_SOURCE[0]}")/image_settings.sh"
+# The firmware pair the build embeds and its image sizes, as the image builder wrote them.
+source "$build/generated/qel/images/image_settings.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {

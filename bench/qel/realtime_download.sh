@@ -17,7 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/image_settings.sh"
+# The firmware pair the build embeds and its image sizes, as the image builder wrote them.
+source "$build/generated/qel/images/image_settings.sh"
 bytes=$((loader_bytes + modem_bytes))
 minimum=$(awk -v b="$bytes" -v r="$rate" 'BEGIN { printf "%.2f", b * 10 / r }')
 

@@ -1,13 +1,13 @@
-#include "GltfWriter.h"
+#include "brevo/export/GltfWriter.h"
 
-#include "Heap.h"
-#include "Materials.h"
-#include "NameText.h"
-#include "RecordArray.h"
-#include "Single.h"
-#include "TextBuffer.h"
-#include "ValueArray.h"
-#include "WrittenFaces.h"
+#include "brevo/support/Heap.h"
+#include "brevo/scene/Materials.h"
+#include "brevo/scene/NameText.h"
+#include "brevo/support/RecordArray.h"
+#include "brevo/support/Single.h"
+#include "brevo/scene/TextBuffer.h"
+#include "brevo/support/ValueArray.h"
+#include "brevo/scene/WrittenFaces.h"
 
 #include <algorithm>
 #include <cstring>

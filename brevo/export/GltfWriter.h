@@ -4,8 +4,8 @@
 // mesh of its own with one triangle primitive per material over the object's points. No normals:
 // readers then compute flat ones, as faceted objects need.
 
-#include "OutputFile.h"
-#include "SceneWriter.h"
+#include "brevo/scene/OutputFile.h"
+#include "brevo/export/SceneWriter.h"
 
 class GltfWriter : public SceneWriter {
 public:

@@ -1,4 +1,4 @@
-#include "SceneWriter.h"
+#include "brevo/export/SceneWriter.h"
 
 bool SceneWriter::Opened(OutputFile& file, const char* name) {
     if (!file.Create(name)) {

@@ -3,8 +3,8 @@
 // before any mesh stage runs, write the prepared scene, complete the files, or remove what this
 // run created after a failure.
 
-#include "OutputFile.h"
-#include "Scene.h"
+#include "brevo/scene/OutputFile.h"
+#include "brevo/scene/Scene.h"
 
 class SceneWriter {
 public:

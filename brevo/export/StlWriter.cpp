@@ -1,7 +1,7 @@
-#include "StlWriter.h"
+#include "brevo/export/StlWriter.h"
 
-#include "Vector.h"
-#include "WrittenFaces.h"
+#include "brevo/support/Vector.h"
+#include "brevo/scene/WrittenFaces.h"
 
 namespace {
 

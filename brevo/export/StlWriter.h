@@ -2,8 +2,8 @@
 // Writes a scene as binary STL: one solid of every object's triangles, each with the unit normal of
 // its written winding (zero for a degenerate triangle).
 
-#include "OutputFile.h"
-#include "SceneWriter.h"
+#include "brevo/scene/OutputFile.h"
+#include "brevo/export/SceneWriter.h"
 
 class StlWriter : public SceneWriter {
 public:

@@ -1,10 +1,10 @@
-#include "WavefrontWriter.h"
+#include "brevo/export/WavefrontWriter.h"
 
-#include "Heap.h"
-#include "Materials.h"
-#include "NameText.h"
-#include "FileNames.h"
-#include "WrittenFaces.h"
+#include "brevo/support/Heap.h"
+#include "brevo/scene/Materials.h"
+#include "brevo/scene/NameText.h"
+#include "brevo/support/FileNames.h"
+#include "brevo/scene/WrittenFaces.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // with its extension replaced by ".mtl", named by the OBJ file's mtllib line. One "o" group per
 // object; quads stay four-cornered faces unless their two triangles differ in colour.
 
-#include "OutputFile.h"
-#include "SceneWriter.h"
+#include "brevo/scene/OutputFile.h"
+#include "brevo/export/SceneWriter.h"
 
 class WavefrontWriter : public SceneWriter {
 public:

@@ -1,5 +1,5 @@
-#include "NewPolyFace.h"
+#include "brevo/frame/NewPolyFace.h"
 
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 Object* NewPolyFace() { return new PolyFace; }

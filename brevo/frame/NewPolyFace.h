@@ -1,7 +1,7 @@
 #pragma once
 // The object factory of a conversion: every object the reader makes is a PolyFace.
 
-#include "Object.h"
+#include "brevo/frame/Object.h"
 
 // A new unlinked PolyFace, or null when memory is exhausted.
 Object* NewPolyFace();

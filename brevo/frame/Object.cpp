@@ -1,6 +1,6 @@
-#include "Object.h"
+#include "brevo/frame/Object.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 #include <cstring>
 

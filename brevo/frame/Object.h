@@ -6,12 +6,12 @@
 // The reader guarantees that every edge index of a face is below edgeList.count and every point
 // index of an edge is below pointList.count.
 
-#include "Axis.h"
-#include "ObjectEdge.h"
-#include "ObjectFace.h"
-#include "RecordArray.h"
-#include "Tree.h"
-#include "Vector.h"
+#include "brevo/support/Axis.h"
+#include "brevo/frame/ObjectEdge.h"
+#include "brevo/frame/ObjectFace.h"
+#include "brevo/support/RecordArray.h"
+#include "brevo/support/Tree.h"
+#include "brevo/support/Vector.h"
 
 #include <cstdint>
 

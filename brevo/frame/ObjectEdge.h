@@ -3,6 +3,6 @@
 // pointList (vert0, vert1); the rest is the mesh's, filled in place by BuildTopology, so that the
 // reader's list becomes the mesh's edges without a copy.
 
-#include "PolyEdge.h"
+#include "brevo/mesh/PolyEdge.h"
 
 using ObjectEdge = PolyEdge;

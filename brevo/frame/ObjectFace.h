@@ -4,6 +4,6 @@
 // edge0.vert1 and edge1.vert1; the rest is the mesh's, filled in place by BuildTopology, so that
 // the reader's list becomes the mesh's triangles without a copy.
 
-#include "PolyTriangle.h"
+#include "brevo/mesh/PolyTriangle.h"
 
 using ObjectFace = PolyTriangle;

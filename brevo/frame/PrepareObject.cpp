@@ -1,6 +1,6 @@
-#include "PrepareObject.h"
+#include "brevo/frame/PrepareObject.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The mesh stages in their fixed order, with their progress lines on standard output.
 
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 // True when the root object is ready to be written. False after a stage failed; its message has
 // then been printed as a line and the object must not be written.

@@ -3,8 +3,8 @@
 // records costs a write call per few kilobytes instead of a checked call per byte. The bytes, and
 // the chunk's count, are the same as written field by field; failures are the file's, as ever.
 
-#include "IffFile.h"
-#include "Single.h"
+#include "brevo/imagine/IffFile.h"
+#include "brevo/support/Single.h"
 
 #include <cstdint>
 

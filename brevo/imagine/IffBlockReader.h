@@ -4,7 +4,7 @@
 // from the file, and the fields it hands out are those the file's own reads would give, a missing
 // byte past the end of the file reading as 0xFF; the chunk's count falls by as much.
 
-#include "IffFile.h"
+#include "brevo/imagine/IffFile.h"
 
 #include <algorithm>
 #include <cstdint>

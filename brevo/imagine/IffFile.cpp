@@ -1,8 +1,8 @@
-#include "IffFile.h"
+#include "brevo/imagine/IffFile.h"
 
-#include "Single.h"
+#include "brevo/support/Single.h"
 
-#include "SystemError.h"
+#include "brevo/support/SystemError.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 // Writing:  Create, then BeginChunk/EndChunk pairs, then Finish. Every write adds its bytes to
 //           chunkBytes. A chunk's size field is its length after padding, always even.
 
-#include "Heap.h"
-#include "Single.h"
-#include "Stack.h"
-#include "Stream.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Single.h"
+#include "brevo/support/Stack.h"
+#include "brevo/support/Stream.h"
 
 #include <cstdint>
 

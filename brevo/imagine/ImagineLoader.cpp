@@ -1,8 +1,8 @@
-#include "ImagineLoader.h"
+#include "brevo/imagine/ImagineLoader.h"
 
-#include "Axis.h"
-#include "IffBlockReader.h"
-#include "Text.h"
+#include "brevo/support/Axis.h"
+#include "brevo/imagine/IffBlockReader.h"
+#include "brevo/support/Text.h"
 
 #include <initializer_list>
 

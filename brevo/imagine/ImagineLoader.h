@@ -11,11 +11,11 @@
 // The caller owns the returned root. `error` points into the loader for some messages, so read it
 // before the loader goes.
 
-#include "IffFile.h"
-#include "List.h"
-#include "Object.h"
-#include "Stack.h"
-#include "Vector.h"
+#include "brevo/imagine/IffFile.h"
+#include "brevo/support/List.h"
+#include "brevo/frame/Object.h"
+#include "brevo/support/Stack.h"
+#include "brevo/support/Vector.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "LightWaveWriter.h"
+#include "brevo/lightwave/LightWaveWriter.h"
 
-#include "IffBlock.h"
-#include "SystemError.h"
-#include "Text.h"
+#include "brevo/imagine/IffBlock.h"
+#include "brevo/support/SystemError.h"
+#include "brevo/support/Text.h"
 
 bool LightWaveWriter::CreateOutput(const char* outputName) {
     ClearSystemError();

@@ -3,8 +3,8 @@
 // surface, named prefix + object name), PNTS and POLS. The caller creates the file, runs the mesh
 // pipeline on the object, writes the body only when the pipeline succeeded, and completes the file.
 
-#include "IffFile.h"
-#include "PolyFace.h"
+#include "brevo/imagine/IffFile.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <cstddef>
 #include <cstdint>

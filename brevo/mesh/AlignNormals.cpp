@@ -1,7 +1,7 @@
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
-#include "Stack.h"
-#include "Text.h"
+#include "brevo/support/Stack.h"
+#include "brevo/support/Text.h"
 
 namespace {
 

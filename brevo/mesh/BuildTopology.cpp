@@ -1,4 +1,4 @@
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 // The reader's lists are the mesh's records in part, so the mesh takes them over and fills in the
 // rest where they lie: no copy, and no second set of records beside the first. The reader has

@@ -1,6 +1,6 @@
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
-#include "ValueArray.h"
+#include "brevo/support/ValueArray.h"
 
 namespace {
 

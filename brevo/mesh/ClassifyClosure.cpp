@@ -1,4 +1,4 @@
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 // The first edge not shared by exactly two triangles decides: fewer is a boundary, more is a fork.
 ClosureKind PolyFace::ClassifyClosure() const {

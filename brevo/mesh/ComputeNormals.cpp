@@ -1,4 +1,4 @@
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 void PolyFace::ComputeNormals() {
     for (std::int32_t i = 0; i < triangles.count; ++i) {

@@ -3,7 +3,7 @@
 // triangles are named by their position in the PolyFace's arrays, and so is the edge itself: 32-bit
 // numbers keep the record at 20 bytes where pointers took 48.
 
-#include "PolyVertex.h"
+#include "brevo/mesh/PolyVertex.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
-#include "Node.h"
-#include "Text.h"
+#include "brevo/support/Node.h"
+#include "brevo/support/Text.h"
 
 const char* const OutOfMemoryMessage = "Out of memory";
 

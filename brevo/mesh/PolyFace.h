@@ -2,11 +2,11 @@
 // The triangle mesh of an object with its edge topology, and the repair stages that run on it:
 // topology, closure, winding per connected part, direction per part, quad merging.
 
-#include "Object.h"
-#include "PolyEdge.h"
-#include "PolyTriangle.h"
-#include "PolyVertex.h"
-#include "RecordArray.h"
+#include "brevo/frame/Object.h"
+#include "brevo/mesh/PolyEdge.h"
+#include "brevo/mesh/PolyTriangle.h"
+#include "brevo/mesh/PolyVertex.h"
+#include "brevo/support/RecordArray.h"
 
 #include <cstdint>
 

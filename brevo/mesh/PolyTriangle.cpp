@@ -1,6 +1,6 @@
-#include "PolyTriangle.h"
+#include "brevo/mesh/PolyTriangle.h"
 
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 namespace {
 

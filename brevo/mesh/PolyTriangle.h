@@ -5,10 +5,10 @@
 // and the side it lay across: the record takes 48 bytes where pointers and a quad of its own took
 // 88 and 24 more.
 
-#include "PolyEdge.h"
-#include "PolyQuad.h"
-#include "PolyVertex.h"
-#include "Vector.h"
+#include "brevo/mesh/PolyEdge.h"
+#include "brevo/mesh/PolyQuad.h"
+#include "brevo/mesh/PolyVertex.h"
+#include "brevo/support/Vector.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the mesh's vertices without a copy. Its number is its position in the PolyFace's vertices; the
 // LightWave writer adds the points written before.
 
-#include "Vector.h"
+#include "brevo/support/Vector.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "ConvertFile.h"
+#include "brevo/program/ConvertFile.h"
 
-#include "ImagineLoader.h"
-#include "LightWaveConversion.h"
-#include "NewPolyFace.h"
-#include "OutputFormat.h"
-#include "SceneConversion.h"
-#include "Text.h"
+#include "brevo/imagine/ImagineLoader.h"
+#include "brevo/program/LightWaveConversion.h"
+#include "brevo/frame/NewPolyFace.h"
+#include "brevo/program/OutputFormat.h"
+#include "brevo/program/SceneConversion.h"
+#include "brevo/support/Text.h"
 
 // Every object the loader returns was made by NewPolyFace.
 int ConvertFile(const char* inputName, const char* outputName, const char* prefix) {

@@ -1,6 +1,6 @@
-#include "FileErrorLine.h"
+#include "brevo/program/FileErrorLine.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "LightWaveConversion.h"
+#include "brevo/program/LightWaveConversion.h"
 
-#include "FileErrorLine.h"
-#include "LightWaveWriter.h"
-#include "PrepareObject.h"
-#include "SystemError.h"
-#include "Stream.h"
+#include "brevo/program/FileErrorLine.h"
+#include "brevo/lightwave/LightWaveWriter.h"
+#include "brevo/frame/PrepareObject.h"
+#include "brevo/support/SystemError.h"
+#include "brevo/support/Stream.h"
 
 int ConvertToLightWave(const char* outputName, PolyFace* root, const char* prefix) {
     LightWaveWriter writer(prefix);

@@ -1,6 +1,6 @@
-#include "OutputFormat.h"
+#include "brevo/program/OutputFormat.h"
 
-#include "FileNames.h"
+#include "brevo/support/FileNames.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "SceneConversion.h"
+#include "brevo/program/SceneConversion.h"
 
-#include "FileErrorLine.h"
-#include "GltfWriter.h"
-#include "PrepareObject.h"
-#include "Scene.h"
-#include "StlWriter.h"
-#include "SystemError.h"
-#include "Text.h"
-#include "WavefrontWriter.h"
+#include "brevo/program/FileErrorLine.h"
+#include "brevo/export/GltfWriter.h"
+#include "brevo/frame/PrepareObject.h"
+#include "brevo/scene/Scene.h"
+#include "brevo/export/StlWriter.h"
+#include "brevo/support/SystemError.h"
+#include "brevo/support/Text.h"
+#include "brevo/export/WavefrontWriter.h"
 
 namespace {
 

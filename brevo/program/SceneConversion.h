@@ -3,9 +3,9 @@
 // file order, each with faces through the mesh pipeline, then all of them to the writer that the
 // format names.
 
-#include "List.h"
-#include "OutputFormat.h"
-#include "PolyFace.h"
+#include "brevo/support/List.h"
+#include "brevo/program/OutputFormat.h"
+#include "brevo/mesh/PolyFace.h"
 
 // `earlier` holds the top-level objects that `root` replaced, in file order. Exit status: 0 when
 // written; 1 after an "Error: " line, or after a failed stage whose line is on standard output;

@@ -1,7 +1,7 @@
-#include "ConvertFile.h"
-#include "FloatingPoint.h"
-#include "Heap.h"
-#include "Text.h"
+#include "brevo/program/ConvertFile.h"
+#include "brevo/support/FloatingPoint.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Text.h"
 
 namespace {
 

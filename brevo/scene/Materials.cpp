@@ -1,7 +1,7 @@
-#include "Materials.h"
+#include "brevo/scene/Materials.h"
 
-#include "Heap.h"
-#include "Text.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Text.h"
 
 #include <algorithm>
 #include <cmath>

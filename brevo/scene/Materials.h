@@ -3,7 +3,7 @@
 // one default material for an object without a colour list. The default is named as the LightWave
 // surface (prefix + object name); a colour's material adds "_RRGGBB" to that.
 
-#include "LightWaveWriter.h"
+#include "brevo/lightwave/LightWaveWriter.h"
 
 #include <cstdint>
 

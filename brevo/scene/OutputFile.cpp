@@ -1,8 +1,8 @@
-#include "OutputFile.h"
+#include "brevo/scene/OutputFile.h"
 
-#include "Single.h"
-#include "SystemError.h"
-#include "Text.h"
+#include "brevo/support/Single.h"
+#include "brevo/support/SystemError.h"
+#include "brevo/support/Text.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // One file of a scene output, written front to back: bytes, little-endian numbers and text. The
 // first failure of a write, flush or close is kept, so the writer checks once at the end.
 
-#include "Heap.h"
-#include "Stream.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Stream.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Scene.h"
+#include "brevo/scene/Scene.h"
 
-#include "Heap.h"
+#include "brevo/support/Heap.h"
 
 Scene::~Scene() {
     for (std::int32_t k = 0; k < count; ++k) {

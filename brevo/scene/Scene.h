@@ -4,8 +4,8 @@
 // The scene names the objects without owning them, and keeps each object's face colours, which
 // the mesh pipeline would release with the reader's face list.
 
-#include "List.h"
-#include "PolyFace.h"
+#include "brevo/support/List.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "TextBuffer.h"
+#include "brevo/scene/TextBuffer.h"
 
-#include "Heap.h"
-#include "Text.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Text.h"
 
 #include <cstdarg>
 #include <cstdio>

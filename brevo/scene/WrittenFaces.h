@@ -8,7 +8,7 @@
 // triangles {v0, v1, v3} (the absorbing triangle, whose colour it keeps) and {v1, v2, v3} (the
 // absorbed one). Where quads are kept, one whose two triangles differ in colour is split all the same.
 
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <cstdint>
 

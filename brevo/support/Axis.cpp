@@ -1,4 +1,4 @@
-#include "Axis.h"
+#include "brevo/support/Axis.h"
 
 Axis::Axis() : org{0.0f, 0.0f, 0.0f}, dir(1), size{1.0f, 1.0f, 1.0f} {}
 

@@ -1,8 +1,8 @@
 #pragma once
 // The local frame of an object: origin, axis directions (rows of dir) and size.
 
-#include "Matrix.h"
-#include "Vector.h"
+#include "brevo/support/Matrix.h"
+#include "brevo/support/Vector.h"
 
 struct Axis {
     Vector org;

@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "brevo/support/FileNames.h"
 
 #include <cstring>
 

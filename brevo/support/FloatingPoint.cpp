@@ -1,4 +1,4 @@
-#include "FloatingPoint.h"
+#include "brevo/support/FloatingPoint.h"
 
 #include <cfenv>
 

@@ -1,4 +1,4 @@
-#include "Heap.h"
+#include "brevo/support/Heap.h"
 
 #include <climits>
 #include <cstdint>

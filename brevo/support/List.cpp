@@ -1,6 +1,6 @@
-#include "List.h"
+#include "brevo/support/List.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 List::List() {
     headSentinel.next = &tailSentinel;

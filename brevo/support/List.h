@@ -3,8 +3,8 @@
 // It holds two sentinel nodes: iterate with
 //     for (Node* n = list.First(); n->next != nullptr; n = n->next) { ... }
 
-#include "Heap.h"
-#include "Node.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Node.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Matrix.h"
+#include "brevo/support/Matrix.h"
 
 Matrix::Matrix(std::int32_t s) {
     const float d = static_cast<float>(s);

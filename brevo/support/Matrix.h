@@ -1,7 +1,7 @@
 #pragma once
 // Three Vector rows x, y, z; in an Axis the rows are the local axis directions.
 
-#include "Vector.h"
+#include "brevo/support/Vector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Node.h"
+#include "brevo/support/Node.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 Node::~Node() { Remove(); }
 

@@ -2,7 +2,7 @@
 // A link of an intrusive doubly linked list. A node unlinks itself without knowing its list,
 // because every list ends in a sentinel on each side.
 
-#include "Heap.h"
+#include "brevo/support/Heap.h"
 
 #include <cstdint>
 

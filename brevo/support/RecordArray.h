@@ -3,8 +3,8 @@
 // moves, so other records may point at them for the array's whole life, and a conversion's hundred
 // thousand records cost one allocation each array instead of one each record.
 
-#include "Heap.h"
-#include "Untraced.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/Untraced.h"
 
 #include <cstdint>
 #include <new>

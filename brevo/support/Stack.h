@@ -1,7 +1,7 @@
 #pragma once
 // Last-in first-out work list on a ValueArray that grows by StackStep slots when full.
 
-#include "ValueArray.h"
+#include "brevo/support/ValueArray.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Stream.h"
+#include "brevo/support/Stream.h"
 
-#include "SystemError.h"
+#include "brevo/support/SystemError.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "brevo/support/SystemError.h"
 
 #include <cerrno>
 #include <cstring>

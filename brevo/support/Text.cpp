@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -2,7 +2,7 @@
 // Console and formatted text. Each call formats into one 256-character buffer (longer text is cut
 // after 255 characters) and writes it as a block.
 
-#include "Stream.h"
+#include "brevo/support/Stream.h"
 
 // The two console streams: standard output and standard error unless redirected.
 Stream* StandardOutput();

@@ -1,6 +1,6 @@
-#include "Tree.h"
+#include "brevo/support/Tree.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 // Nesting depth comes from the input file, so subtrees are not destroyed by recursion: the whole
 // subtree is first lifted into `children` in depth-first order, each node's children right behind

@@ -1,8 +1,8 @@
 #pragma once
 // A node that owns its children, kept in a List in the order they were added.
 
-#include "List.h"
-#include "Node.h"
+#include "brevo/support/List.h"
+#include "brevo/support/Node.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Array of plain values (pointers or integers) that grows on request and copies on growth.
 
-#include "Heap.h"
+#include "brevo/support/Heap.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Vector.h"
+#include "brevo/support/Vector.h"
 
 void Normalize(Vector& v) {
     const float length = Length(v);

@@ -7,7 +7,7 @@
 // built without contraction or fast-math, and every rounding goes through AsSingle, which no
 // optimiser can drop.
 
-#include "Single.h"
+#include "brevo/support/Single.h"
 
 #include <cmath>
 

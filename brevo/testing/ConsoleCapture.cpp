@@ -1,6 +1,6 @@
-#include "ConsoleCapture.h"
+#include "brevo/testing/ConsoleCapture.h"
 
-#include "Text.h"
+#include "brevo/support/Text.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Redirects brevo's console streams into temporary files while alive, for checking printed text.
 
-#include "Stream.h"
+#include "brevo/support/Stream.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "IffBuilder.h"
+#include "brevo/testing/IffBuilder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "TdddBuilder.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <initializer_list>
 

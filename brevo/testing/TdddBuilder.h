@@ -2,7 +2,7 @@
 // Shorthands for the chunks of an Imagine TDDD object description. Numbers are given as the file
 // holds them (Imagine frame, point and edge numbers as stored).
 
-#include "IffBuilder.h"
+#include "brevo/testing/IffBuilder.h"
 
 #include <array>
 #include <string>

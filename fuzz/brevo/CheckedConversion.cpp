@@ -1,10 +1,10 @@
-#include "CheckedConversion.h"
+#include "fuzz/brevo/CheckedConversion.h"
 
-#include "ConvertFile.h"
-#include "Heap.h"
-#include "LwobReader.h"
-#include "MemoryFile.h"
-#include "Text.h"
+#include "brevo/program/ConvertFile.h"
+#include "brevo/support/Heap.h"
+#include "brevo/lightwave/tests/LwobReader.h"
+#include "fuzz/brevo/MemoryFile.h"
+#include "brevo/support/Text.h"
 
 #include <cstdio>
 #include <cstdlib>

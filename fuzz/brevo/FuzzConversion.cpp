@@ -4,8 +4,8 @@
 // Any run that breaks the rule of CheckedConversion.h is reported as a crash, besides what the
 // sanitizers find; so is a failed allocation that changes a successful output.
 
-#include "CheckedConversion.h"
-#include "FloatingPoint.h"
+#include "fuzz/brevo/CheckedConversion.h"
+#include "brevo/support/FloatingPoint.h"
 
 #include <cstdint>
 #include <cstdio>

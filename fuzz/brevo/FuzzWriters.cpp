@@ -5,11 +5,11 @@
 // count; every OBJ face corner naming a point written before it; the STL's length matching its
 // triangle count. A failed conversion must leave no output behind, and no run a heap block.
 
-#include "ConvertFile.h"
-#include "FloatingPoint.h"
-#include "Heap.h"
-#include "MemoryFile.h"
-#include "Text.h"
+#include "brevo/program/ConvertFile.h"
+#include "brevo/support/FloatingPoint.h"
+#include "brevo/support/Heap.h"
+#include "fuzz/brevo/MemoryFile.h"
+#include "brevo/support/Text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "MemoryFile.h"
+#include "fuzz/brevo/MemoryFile.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

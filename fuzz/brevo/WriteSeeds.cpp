@@ -2,9 +2,9 @@
 // of the robustness tests and the hostile files, each small enough to mutate quickly.
 //     brevo_fuzz_seeds DIR
 
-#include "HostileFiles.h"
-#include "RepresentativeObjects.h"
-#include "SampleObjects.h"
+#include "tests/robust/brevo/HostileFiles.h"
+#include "tests/robust/brevo/RepresentativeObjects.h"
+#include "tools/brevo_samples/SampleObjects.h"
 
 #include <cstdio>
 #include <string>

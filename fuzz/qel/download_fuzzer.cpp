@@ -15,7 +15,7 @@
 #include "fuzz/qel/skipping_clock.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/platform/linux/pc/active_pc.h"

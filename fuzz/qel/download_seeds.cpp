@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/qel/download_script.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "tests/robust/qel/line_fault.h"
 
 namespace {

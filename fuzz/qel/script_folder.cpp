@@ -1,4 +1,4 @@
-#include "script_folder.h"
+#include "fuzz/qel/script_folder.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -9,10 +9,11 @@
 
 #include "fuzz/qel/script_folder.h"
 #include "fuzz/qel/skipping_clock.h"
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
+#include "qel/hardware/bios_vectors.h"
 #include "qel/control/config_script.h"
 #include "qel/control/qel_main.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"

@@ -9,7 +9,7 @@
 #include "fuzz/qel/download_script.h"
 #include "fuzz/qel/flow_watch.h"
 #include "fuzz/qel/skipping_clock.h"
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "qel/platform/linux/pc/uart8250.h"
 
 namespace qel_fuzz {

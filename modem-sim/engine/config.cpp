@@ -1,4 +1,4 @@
-#include "config.h"
+#include "modem-sim/engine/config.h"
 
 namespace modem_sim {
 

@@ -1,4 +1,4 @@
-#include "flash.h"
+#include "modem-sim/engine/flash.h"
 
 namespace modem_sim {
 

@@ -1,4 +1,4 @@
-#include "image_file.h"
+#include "modem-sim/engine/image_file.h"
 
 #include <fstream>
 #include <iterator>

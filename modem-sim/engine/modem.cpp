@@ -1,11 +1,11 @@
-#include "modem.h"
+#include "modem-sim/engine/modem.h"
 
 #include <algorithm>
 
 #include <cstdio>
 #include <utility>
 
-#include "crc16.h"
+#include "modem-sim/engine/modem_crc16.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim {

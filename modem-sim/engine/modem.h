@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
-#include "record_parser.h"
-#include "report.h"
+#include "modem-sim/engine/config.h"
+#include "modem-sim/engine/record_parser.h"
+#include "modem-sim/engine/report.h"
 
 namespace modem_sim {
 

@@ -1,4 +1,4 @@
-#include "record_parser.h"
+#include "modem-sim/engine/record_parser.h"
 
 namespace modem_sim {
 

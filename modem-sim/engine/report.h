@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flash.h"
+#include "modem-sim/engine/flash.h"
 
 namespace modem_sim {
 

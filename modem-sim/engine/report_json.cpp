@@ -1,4 +1,4 @@
-#include "report_json.h"
+#include "modem-sim/engine/report_json.h"
 
 #include <cstdio>
 

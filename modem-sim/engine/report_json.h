@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "report.h"
+#include "modem-sim/engine/report.h"
 
 namespace modem_sim {
 

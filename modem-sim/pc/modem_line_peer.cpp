@@ -1,4 +1,4 @@
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 
 namespace modem_sim {
 

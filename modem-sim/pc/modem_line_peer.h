@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "modem.h"
+#include "modem-sim/engine/modem.h"
 #include "qel/platform/linux/pc/line.h"
 
 namespace modem_sim {

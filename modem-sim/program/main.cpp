@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "modem.h"
-#include "options.h"
-#include "report_json.h"
-#include "session.h"
-#include "trace.h"
+#include "modem-sim/engine/modem.h"
+#include "modem-sim/program/sim_options.h"
+#include "modem-sim/engine/report_json.h"
+#include "modem-sim/program/session.h"
+#include "modem-sim/program/trace.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a PC that hangs up ends the session, not the program

@@ -1,4 +1,4 @@
-#include "real_line.h"
+#include "modem-sim/program/real_line.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "session.h"
+#include "modem-sim/program/session.h"
 
 #include <chrono>
 #include <cstdio>
 #include <poll.h>
 #include <unistd.h>
 
-#include "real_line.h"
+#include "modem-sim/program/real_line.h"
 
 namespace modem_sim {
 namespace {

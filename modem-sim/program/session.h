@@ -2,9 +2,9 @@
 // the line stays idle, or the time runs out.
 #pragma once
 
-#include "modem.h"
-#include "options.h"
-#include "trace.h"
+#include "modem-sim/engine/modem.h"
+#include "modem-sim/program/sim_options.h"
+#include "modem-sim/program/trace.h"
 
 namespace modem_sim {
 

@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "modem-sim/program/trace.h"
 
 namespace modem_sim {
 

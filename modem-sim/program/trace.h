@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "config.h"
+#include "modem-sim/engine/config.h"
 
 namespace modem_sim {
 

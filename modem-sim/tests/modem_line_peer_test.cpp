@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim_test {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <iterator>
 
-#include "crc16.h"
-#include "image_builder.h"
+#include "modem-sim/engine/modem_crc16.h"
+#include "modem-sim/tests/image_builder.h"
 #include "modem_sim/protocol_constants.h"
-#include "scripted_pc.h"
+#include "modem-sim/tests/scripted_pc.h"
 
 namespace modem_sim_test {
 namespace {

@@ -1,7 +1,7 @@
 // The program's command line: what each kind of option does to the modem's configuration.
 #include <gtest/gtest.h>
 
-#include "options.h"
+#include "modem-sim/program/sim_options.h"
 
 namespace modem_sim_test {
 namespace {

@@ -17,7 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "image_builder.h"
+#include "modem-sim/tests/image_builder.h"
+#include "tests/support/child_process.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim_test {
@@ -27,55 +28,19 @@ using Bytes = std::vector<uint8_t>;
 
 const Bytes kWake(std::begin(modem_sim::kWakeSequence), std::end(modem_sim::kWakeSequence));
 
-// The program running in a child process, with its first line of output.
+// The program running in a child process, with its first line of output (standard error goes to the
+// test's own).
 class Program {
  public:
-  explicit Program(std::vector<std::string> arguments) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      arguments.insert(arguments.begin(), MODEM_SIM_PROGRAM);
-      for (std::string& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') first_line_ += c;
-    close(out[0]);
-  }
-  ~Program() {
-    if (pid_ > 0 && !waited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  explicit Program(const std::vector<std::string>& arguments)
+      : process_(MODEM_SIM_PROGRAM, arguments, {}, -1, ChildProcess::Errors::to_the_test),
+        first_line_(process_.first_line(30000)) {}
   const std::string& first_line() const { return first_line_; }
   // The exit status, or -1 when the program had to be killed after the limit.
-  int wait(int limit_seconds = 30) {
-    int status = 0;
-    for (int waited_ms = 0; waitpid(pid_, &status, WNOHANG) != pid_; waited_ms += 10) {
-      if (waited_ms >= limit_seconds * 1000) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        waited_ = true;
-        return -1;
-      }
-      usleep(10000);
-    }
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int wait(int limit_seconds = 30) { return process_.wait(limit_seconds * 1000); }
 
  private:
-  pid_t pid_ = -1;
-  bool waited_ = false;
+  ChildProcess process_;
   std::string first_line_;
 };
 

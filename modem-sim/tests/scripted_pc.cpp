@@ -1,4 +1,4 @@
-#include "scripted_pc.h"
+#include "modem-sim/tests/scripted_pc.h"
 
 #include <iterator>
 #include <utility>

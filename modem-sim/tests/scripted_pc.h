@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modem.h"
+#include "modem-sim/engine/modem.h"
 
 namespace modem_sim_test {
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "crc16.h"
-#include "flash.h"
-#include "image_file.h"
-#include "image_builder.h"
-#include "report_json.h"
+#include "modem-sim/engine/modem_crc16.h"
+#include "modem-sim/engine/flash.h"
+#include "modem-sim/engine/image_file.h"
+#include "modem-sim/tests/image_builder.h"
+#include "modem-sim/engine/report_json.h"
 
 namespace modem_sim_test {
 namespace {

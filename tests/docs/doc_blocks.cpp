@@ -1,4 +1,4 @@
-#include "doc_blocks.h"
+#include "tests/docs/doc_blocks.h"
 
 #include <sstream>
 

@@ -14,10 +14,11 @@
 #include <fstream>
 #include <memory>
 
-#include "command.h"
-#include "documents.h"
-#include "file_contents.h"
-#include "scratch_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/command.h"
+#include "tests/docs/documents.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -81,13 +82,13 @@ TEST_P(DocExample, Runs) {
   fs::create_directory_symlink(BUILD_DIR, folder / "build");
 
   const fs::path report = folder / "modem-report.json";
-  std::unique_ptr<BackgroundProcess> modem_sim;
+  std::unique_ptr<ChildProcess> modem_sim;
   std::string pty;
   if (modem) {
     // The simulator as a user starts it: its defaults are what the documents' times assume.
-    modem_sim = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{MODEM_SIM, "--pty", "--report", report.string()}, (folder / "modem-sim.out").string());
-    pty = wait_for_first_line((folder / "modem-sim.out").string(), 10);
+    modem_sim =
+        std::make_unique<ChildProcess>(MODEM_SIM, std::vector<std::string>{"--pty", "--report", report.string()});
+    pty = modem_sim->first_line(10000);
     ASSERT_EQ(pty.rfind("/dev/", 0), 0u) << "modem-sim gave no pseudo-terminal: " << pty;
   }
   // A user's device becomes the simulator's pseudo-terminal: its path, or its name under /dev.
@@ -120,7 +121,7 @@ TEST_P(DocExample, Runs) {
   EXPECT_EQ(run.exit_status, 0) << script << "\n" << run.output;
 
   if (modem) {
-    EXPECT_EQ(modem_sim->wait(30), 0) << read_file(folder / "modem-sim.out");
+    EXPECT_EQ(modem_sim->wait(30000), 0) << modem_sim->output();
     const std::string seen = read_file(report);
     EXPECT_EQ(count_of(seen, "\"accepted\": true"), 2u) << seen.substr(0, 2000);
     EXPECT_EQ(count_of(seen, "\"final_report\": 20"), 2u) << seen.substr(0, 2000);

@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "command.h"
-#include "doc_blocks.h"
-#include "documents.h"
+#include "tests/support/command.h"
+#include "tests/docs/doc_blocks.h"
+#include "tests/docs/documents.h"
 
 namespace {
 

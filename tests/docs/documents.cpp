@@ -1,4 +1,4 @@
-#include "documents.h"
+#include "tests/docs/documents.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "doc_blocks.h"
+#include "tests/docs/doc_blocks.h"
 
 struct Document {
   std::string name;  // relative to the source tree

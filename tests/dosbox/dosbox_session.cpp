@@ -1,4 +1,4 @@
-#include "dosbox_session.h"
+#include "tests/dosbox/dosbox_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 
 extern char** environ;
 

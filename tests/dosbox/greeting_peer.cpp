@@ -1,4 +1,4 @@
-#include "greeting_peer.h"
+#include "tests/dosbox/greeting_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,24 +8,11 @@
 
 #include <cstring>
 
-GreetingPeer::GreetingPeer() {
-  listener_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(listener_, 1);
-  socklen_t length = sizeof address;
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { serve(); });
-}
+GreetingPeer::GreetingPeer() : thread_([this] { serve(); }) {}
 
 GreetingPeer::~GreetingPeer() {
   stopping_ = true;
   thread_.join();
-  close(listener_);
 }
 
 std::string GreetingPeer::received() const {
@@ -38,10 +25,10 @@ void GreetingPeer::serve() {
   int connection = -1;
   bool answered = false;
   while (!stopping_) {
-    pollfd watched{connection < 0 ? listener_ : connection, POLLIN, 0};
+    pollfd watched{connection < 0 ? listener_.descriptor : connection, POLLIN, 0};
     if (poll(&watched, 1, poll_ms) <= 0) continue;
     if (connection < 0) {
-      connection = accept(listener_, nullptr, nullptr);
+      connection = accept(listener_.descriptor, nullptr, nullptr);
       continue;
     }
     char buffer[256];

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/loopback_listener.h"
+
 class GreetingPeer {
  public:
   static constexpr const char* reply = "HI FROM THE PEER\r\n";
@@ -16,14 +18,13 @@ class GreetingPeer {
   GreetingPeer(const GreetingPeer&) = delete;
   GreetingPeer& operator=(const GreetingPeer&) = delete;
 
-  uint16_t port() const { return port_; }
+  uint16_t port() const { return static_cast<uint16_t>(std::stoi(listener_.port)); }
   std::string received() const;
 
  private:
   void serve();
 
-  int listener_ = -1;
-  uint16_t port_ = 0;
+  line::LoopbackListener listener_;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::string received_;

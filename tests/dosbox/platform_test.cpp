@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "dosbox_session.h"
-#include "greeting_peer.h"
-#include "probe_report.h"
+#include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/greeting_peer.h"
+#include "tests/support/probe_report.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "dosbox_session.h"
-#include "greeting_peer.h"
-#include "modem_sim_process.h"
-#include "modem_sim_records.h"
-#include "probe_report.h"
+#include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/greeting_peer.h"
+#include "tests/support/modem_sim_process.h"
+#include "tests/support/modem_sim_records.h"
+#include "tests/support/probe_report.h"
 #include "qel/images/image_layout.h"
 
 namespace {

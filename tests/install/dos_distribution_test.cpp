@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "command.h"
-#include "file_contents.h"
+#include "tests/support/command.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "command.h"
-#include "file_contents.h"
-#include "scratch_directory.h"
+#include "tests/support/command.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "command.h"
-#include "scratch_directory.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
-#include "dos_disk.h"
+#include "tests/pc_models/dos_disk.h"
 
 #include <cctype>
 #include <cstdint>
 
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 

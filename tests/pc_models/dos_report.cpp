@@ -1,4 +1,4 @@
-#include "dos_report.h"
+#include "tests/pc_models/dos_report.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "pc_model_session.h"
+#include "tests/pc_models/pc_model_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 
 extern char** environ;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "dos_disk.h"
-#include "dos_report.h"
-#include "scratch_directory.h"
+#include "tests/pc_models/dos_disk.h"
+#include "tests/pc_models/dos_report.h"
+#include "tests/support/scratch_directory.h"
 
 enum class PcModel { qemu, bochs };
 

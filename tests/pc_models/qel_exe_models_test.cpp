@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "file_contents.h"
-#include "modem_sim_process.h"
-#include "modem_sim_records.h"
-#include "pc_model_session.h"
-#include "probe_report.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/modem_sim_process.h"
+#include "tests/support/modem_sim_records.h"
+#include "tests/pc_models/pc_model_session.h"
+#include "tests/support/probe_report.h"
 #include "qel/images/image_layout.h"
 
 namespace {

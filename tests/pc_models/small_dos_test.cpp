@@ -4,8 +4,8 @@
 // serve.
 #include <gtest/gtest.h>
 
-#include "pc_model_session.h"
-#include "probe_report.h"
+#include "tests/pc_models/pc_model_session.h"
+#include "tests/support/probe_report.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "pseudo_terminal.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace qel_line_test {
 namespace {

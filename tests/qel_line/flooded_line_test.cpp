@@ -11,10 +11,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "loopback_listener.h"
-#include "pseudo_terminal.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/loopback_listener.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace qel_line_test {
 namespace {

@@ -14,9 +14,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "ser2net_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/file_contents.h"
+#include "tests/qel_line/ser2net_process.h"
 
 namespace qel_line_test {
 namespace {
@@ -27,8 +28,10 @@ double wall_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// A path in this run's scratch folder, removed with everything in it when the run ends.
 std::string temp_path(const std::string& name) {
-  return testing::TempDir() + "qel_line_" + std::to_string(getpid()) + "_" + name;
+  static const ScratchDirectory scratch;
+  return (scratch.path() / name).string();
 }
 
 // Quick modem timings, so that a run is mostly the transfer itself. The flash is faster than the
@@ -277,16 +280,9 @@ TEST(QelOverLine, WithStandardOutputClosedTheScreenTextStaysOffTheLine) {
   options.push_back(report);
   ChildProcess modem(MODEM_SIM_BIN, options);
   std::string path = modem.first_line(5000);
-  pid_t child = fork();
-  if (child == 0) {  // qel >&-
-    close(STDOUT_FILENO);
-    setenv("QEL_PORT", path.c_str(), 1);
-    execl(QEL_SHORT_BIN, QEL_SHORT_BIN, "/P", "/B=115200", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // qel >&-: the shell closes the standard output and becomes qel, whose exit status is the child's.
+  ChildProcess qel("/bin/sh", {"-c", "exec \"$0\" /P /B=115200 >&-", QEL_SHORT_BIN}, {"QEL_PORT=" + path});
+  EXPECT_EQ(qel.wait(60000), 0) << qel.output();
   EXPECT_EQ(modem.wait(20000), 0) << modem.output();
   std::string json = read_file(report);
   EXPECT_TRUE(accepted_both_stages(json)) << json;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "rfc2217_test_server.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/rfc2217_test_server.h"
 
 namespace qel_line_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ser2net_process.h"
+#include "tests/qel_line/ser2net_process.h"
 
 #include <arpa/inet.h>
 #include <cstdio>

@@ -5,11 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 #include "qel/platform/linux/line/rfc2217_line.h"
-#include "recorded_notes.h"
-#include "rfc2217_test_server.h"
-#include "ser2net_process.h"
+#include "tests/support/recorded_notes.h"
+#include "tests/support/rfc2217_test_server.h"
+#include "tests/qel_line/ser2net_process.h"
 
 namespace qel_line_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <vector>
 
-#include "pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 #include "qel/settings/settings.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/machine.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "command.h"
-#include "scratch_directory.h"
+#include "tests/support/command.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 

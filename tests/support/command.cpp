@@ -1,4 +1,4 @@
-#include "command.h"
+#include "tests/support/command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <thread>
 
 extern char** environ;
 
@@ -72,7 +70,7 @@ CommandResult run_command(const std::vector<std::string>& argv, const CommandOpt
   if (pid == 0) {
     dup2(input_pipe[0], STDIN_FILENO);
     dup2(output_pipe[1], STDOUT_FILENO);
-    dup2(output_pipe[1], STDERR_FILENO);
+    if (options.standard_error_too) dup2(output_pipe[1], STDERR_FILENO);
     close(input_pipe[0]);
     close(input_pipe[1]);
     close(output_pipe[0]);
@@ -111,48 +109,4 @@ CommandResult run_command(const std::vector<std::string>& argv, const CommandOpt
   close(output_pipe[0]);
   result.exit_status = result.timed_out ? -1 : status_of(wait_status);
   return result;
-}
-
-BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv, const std::string& output_file) {
-  const std::vector<std::string> environment = environment_with({});
-  pid_ = fork();
-  if (pid_ == 0) {
-    const int output = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (output < 0 || nothing < 0) _exit(127);
-    dup2(nothing, STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(output, STDERR_FILENO);
-    exec_in_child(argv, environment, "");
-  }
-}
-
-BackgroundProcess::~BackgroundProcess() { wait(0); }
-
-int BackgroundProcess::wait(int timeout_seconds) {
-  if (pid_ <= 0) return -1;
-  const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds);
-  int wait_status = 0;
-  while (waitpid(pid_, &wait_status, WNOHANG) != pid_) {
-    if (Clock::now() >= deadline) {
-      kill(-pid_, SIGKILL);
-      waitpid(pid_, &wait_status, 0);
-      pid_ = -1;
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  pid_ = -1;
-  return status_of(wait_status);
-}
-
-std::string wait_for_first_line(const std::string& path, int timeout_seconds) {
-  const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds);
-  while (Clock::now() < deadline) {
-    std::ifstream file(path);
-    std::string line;
-    if (std::getline(file, line) && file.good()) return line;  // good: the line end has come
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return {};
 }

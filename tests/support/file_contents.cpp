@@ -1,4 +1,4 @@
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 
 #include <fstream>
 #include <sstream>

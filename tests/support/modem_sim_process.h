@@ -2,11 +2,11 @@
 // socket mode to dial) or on a pseudo-terminal (for a machine model's host serial device).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 class ModemSimProcess {
  public:
@@ -31,7 +31,7 @@ class ModemSimProcess {
   int finish(int timeout_seconds);
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess process_;
   uint16_t port_ = 0;
   std::string terminal_;
 };

@@ -1,4 +1,4 @@
-#include "modem_sim_records.h"
+#include "tests/support/modem_sim_records.h"
 
 #include <cstdlib>
 #include <sstream>

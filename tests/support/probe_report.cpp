@@ -1,4 +1,4 @@
-#include "probe_report.h"
+#include "tests/support/probe_report.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "SampleObjects.h"
+#include "tools/brevo_samples/SampleObjects.h"
 
-#include "TdddBuilder.h"
+#include "brevo/testing/TdddBuilder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Writes the bundled sample Imagine objects into the directory given as the only argument.
 
-#include "SampleObjects.h"
+#include "tools/brevo_samples/SampleObjects.h"
 
 #include <cstdio>
 #include <string>

@@ -1,14 +1,15 @@
-// qel_image_builder LOADER.hex MODEM.hex LAYOUT.h DATA.cpp: checks both Intel HEX files and writes the
-// embedded images, their chunk table, the expected CRC and the progress step as C++ for qel.
+// qel_image_builder LOADER.hex MODEM.hex LAYOUT.h DATA.cpp SETTINGS.sh: checks both Intel HEX files and
+// writes the embedded images, their chunk table, the expected CRC and the progress step as C++ for qel,
+// and the inputs and sizes as shell settings for the benchmark scripts.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "chunk_layout.h"
-#include "crc16_bitwise.h"
-#include "image_source.h"
-#include "intel_hex.h"
+#include "tools/qel_images/chunk_layout.h"
+#include "tools/qel_images/crc16_bitwise.h"
+#include "tools/qel_images/image_source.h"
+#include "tools/qel_images/intel_hex.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ bool write_file(const std::string& name, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: qel_image_builder LOADER.hex MODEM.hex LAYOUT.h DATA.cpp\n");
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: qel_image_builder LOADER.hex MODEM.hex LAYOUT.h DATA.cpp SETTINGS.sh\n");
     return 2;
   }
   const std::string loader = argv[1];
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   images.chunks = layout_chunks(static_cast<uint32_t>(images.modem_code.size()));
   images.expected_crc = crc16_mcrf4xx(images.modem_code);
   images.origin = loader + " and " + modem;
-  if (!write_file(argv[3], image_layout_header(images)) || !write_file(argv[4], image_data_source(images))) {
+  if (!write_file(argv[3], image_layout_header(images)) || !write_file(argv[4], image_data_source(images)) ||
+      !write_file(argv[5], image_shell_settings(images, loader, modem))) {
     std::fprintf(stderr, "qel_image_builder: cannot write the generated files\n");
     return 1;
   }

@@ -1,4 +1,4 @@
-#include "chunk_layout.h"
+#include "tools/qel_images/chunk_layout.h"
 
 namespace {
 

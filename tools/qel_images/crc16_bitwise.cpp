@@ -1,4 +1,4 @@
-#include "crc16_bitwise.h"
+#include "tools/qel_images/crc16_bitwise.h"
 
 uint16_t crc16_bitwise_step(uint16_t accumulator, uint8_t byte) {
   accumulator ^= byte;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chunk_layout.h"
+#include "tools/qel_images/chunk_layout.h"
 
 struct EmbeddedImages {
   std::vector<uint8_t> loader;
@@ -21,3 +21,7 @@ struct EmbeddedImages {
 std::string image_layout_header(const EmbeddedImages& images);
 // The loader, the chunk table and the modem code's storage.
 std::string image_data_source(const EmbeddedImages& images);
+// The same settings for the benchmark scripts to source: loader_hex, modem_hex (the inputs),
+// loader_bytes and modem_bytes.
+std::string image_shell_settings(const EmbeddedImages& images, const std::string& loader_hex,
+                                 const std::string& modem_hex);

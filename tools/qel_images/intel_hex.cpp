@@ -1,4 +1,4 @@
-#include "intel_hex.h"
+#include "tools/qel_images/intel_hex.h"
 
 #include <cstdio>
 

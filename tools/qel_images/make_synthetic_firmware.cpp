@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "synthetic_firmware.h"
+#include "tools/qel_images/synthetic_firmware.h"
 
 namespace {
 

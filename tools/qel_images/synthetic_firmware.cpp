@@ -1,10 +1,10 @@
-#include "synthetic_firmware.h"
+#include "tools/qel_images/synthetic_firmware.h"
 
 #include <stdint.h>
 
 #include <vector>
 
-#include "intel_hex.h"
+#include "tools/qel_images/intel_hex.h"
 
 namespace {
 

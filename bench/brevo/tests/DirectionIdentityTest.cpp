@@ -3,9 +3,9 @@
 // one for the flip, on random objects: shared and unshared sides, sides used three times, faces
 // whose edges do not close, repeated points and flat or degenerate triangles.
 
-#include "ConsoleCapture.h"
-#include "Heap.h"
-#include "PolyFace.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/support/Heap.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <gtest/gtest.h>
 

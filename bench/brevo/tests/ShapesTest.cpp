@@ -1,10 +1,10 @@
-#include "ImagineObject.h"
-#include "Shapes.h"
+#include "bench/brevo/ImagineObject.h"
+#include "bench/brevo/Shapes.h"
 
-#include "ConsoleCapture.h"
-#include "IffBuilder.h"
-#include "ImagineLoader.h"
-#include "PolyFace.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/testing/IffBuilder.h"
+#include "brevo/imagine/ImagineLoader.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <gtest/gtest.h>
 

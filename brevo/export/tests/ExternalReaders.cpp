@@ -1,7 +1,7 @@
-#include "ExternalReaders.h"
+#include "brevo/export/tests/ExternalReaders.h"
 
-#include "command.h"
-#include "file_contents.h"
+#include "tests/support/command.h"
+#include "tests/support/file_contents.h"
 
 #include <sstream>
 

@@ -2,7 +2,7 @@
 // The real readers the scene formats are checked with: the Khronos glTF validator (run with node,
 // installed by scripts/setup test) and Debian's assimp.
 
-#include "SceneReaders.h"
+#include "brevo/export/tests/SceneReaders.h"
 
 #include <string>
 #include <vector>

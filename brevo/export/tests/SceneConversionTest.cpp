@@ -1,15 +1,15 @@
 // Which format a name chooses, how conversions to the scene formats fail, and the validator over
 // every bundled, fuzz-found and a few hundred random objects.
 
-#include "ConsoleCapture.h"
-#include "ConvertFile.h"
-#include "ExternalReaders.h"
-#include "Heap.h"
-#include "RandomObjects.h"
-#include "SceneFixtures.h"
-#include "command.h"
-#include "file_contents.h"
-#include "scratch_directory.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/program/ConvertFile.h"
+#include "brevo/export/tests/ExternalReaders.h"
+#include "brevo/support/Heap.h"
+#include "tests/exactness/brevo/RandomObjects.h"
+#include "brevo/export/tests/SceneFixtures.h"
+#include "tests/support/command.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SceneFixtures.h"
+#include "brevo/export/tests/SceneFixtures.h"
 
 // One DESC of triangles given by point numbers; the edges are each triangle's sides, shared where
 // two triangles meet, named in the order they first appear, so the reader has to chain every face.

@@ -1,7 +1,7 @@
 #pragma once
 // Imagine files of triangles given by point numbers, for the scene format tests.
 
-#include "TdddBuilder.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <array>
 #include <string>

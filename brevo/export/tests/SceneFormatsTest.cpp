@@ -3,15 +3,15 @@
 // written as (x, z, -y); every value expected below was worked out from that by hand, and the linear
 // colours by the short script at the end of this file.
 
-#include "ConsoleCapture.h"
-#include "ConvertFile.h"
-#include "ExternalReaders.h"
-#include "IffBuilder.h"
-#include "SceneFixtures.h"
-#include "SceneReaders.h"
-#include "TdddBuilder.h"
-#include "file_contents.h"
-#include "scratch_directory.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/program/ConvertFile.h"
+#include "brevo/export/tests/ExternalReaders.h"
+#include "brevo/testing/IffBuilder.h"
+#include "brevo/export/tests/SceneFixtures.h"
+#include "brevo/export/tests/SceneReaders.h"
+#include "brevo/testing/TdddBuilder.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SceneReaders.h"
+#include "brevo/export/tests/SceneReaders.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "IffBlock.h"
-#include "IffFile.h"
+#include "brevo/imagine/IffBlock.h"
+#include "brevo/imagine/IffFile.h"
 
-#include "Heap.h"
-#include "IffBuilder.h"
+#include "brevo/support/Heap.h"
+#include "brevo/testing/IffBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ImagineLoader.h"
+#include "brevo/imagine/ImagineLoader.h"
 
-#include "ConsoleCapture.h"
-#include "Heap.h"
-#include "Object.h"
-#include "TdddBuilder.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/support/Heap.h"
+#include "brevo/frame/Object.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "LightWaveWriter.h"
+#include "brevo/lightwave/LightWaveWriter.h"
 
-#include "ConsoleCapture.h"
-#include "Heap.h"
-#include "IffBuilder.h"
-#include "LwobReader.h"
-#include "PrepareObject.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/support/Heap.h"
+#include "brevo/testing/IffBuilder.h"
+#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/frame/PrepareObject.h"
 
 #include <gtest/gtest.h>
 

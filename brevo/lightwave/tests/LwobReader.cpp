@@ -1,4 +1,4 @@
-#include "LwobReader.h"
+#include "brevo/lightwave/tests/LwobReader.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
-#include "LwobReader.h"
+#include "brevo/lightwave/tests/LwobReader.h"
 
-#include "IffBuilder.h"
+#include "brevo/testing/IffBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "MeshFixture.h"
+#include "brevo/mesh/tests/MeshFixture.h"
 
-#include "ConsoleCapture.h"
-#include "Heap.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/support/Heap.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // at each step brevo stores), its output kept in exactness/reference.txt. Bit for bit: a rounding
 // that the optimiser skipped changes the last place, and that is what these catch.
 
-#include "MeshFixture.h"
+#include "brevo/mesh/tests/MeshFixture.h"
 
 #include <gtest/gtest.h>
 

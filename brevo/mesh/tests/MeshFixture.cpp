@@ -1,4 +1,4 @@
-#include "MeshFixture.h"
+#include "brevo/mesh/tests/MeshFixture.h"
 
 #include <gtest/gtest.h>
 

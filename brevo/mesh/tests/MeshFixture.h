@@ -1,7 +1,7 @@
 #pragma once
 // Builds PolyFace meshes for the mesh tests, filling the reader's lists as the loader would.
 
-#include "PolyFace.h"
+#include "brevo/mesh/PolyFace.h"
 
 #include <array>
 #include <memory>

@@ -1,14 +1,14 @@
 // Whole conversions of small objects worked out by hand, compared byte for byte: what is printed
 // and what is written. Then every way a conversion can fail.
 
-#include "ConvertFile.h"
+#include "brevo/program/ConvertFile.h"
 
-#include "ConsoleCapture.h"
-#include "Heap.h"
-#include "IffBuilder.h"
-#include "LwobReader.h"
-#include "SampleObjects.h"
-#include "TdddBuilder.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/support/Heap.h"
+#include "brevo/testing/IffBuilder.h"
+#include "brevo/lightwave/tests/LwobReader.h"
+#include "tools/brevo_samples/SampleObjects.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <gtest/gtest.h>
 

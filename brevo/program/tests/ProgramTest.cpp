@@ -1,8 +1,8 @@
 // The brevo program as a user runs it: banner, usage, exit status and the two console streams.
 
-#include "IffBuilder.h"
-#include "SampleObjects.h"
-#include "TdddBuilder.h"
+#include "brevo/testing/IffBuilder.h"
+#include "tools/brevo_samples/SampleObjects.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <gtest/gtest.h>
 

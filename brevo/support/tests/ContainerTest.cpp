@@ -1,7 +1,7 @@
-#include "Heap.h"
-#include "RecordArray.h"
-#include "Stack.h"
-#include "ValueArray.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/RecordArray.h"
+#include "brevo/support/Stack.h"
+#include "brevo/support/ValueArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Axis.h"
-#include "Matrix.h"
-#include "Vector.h"
+#include "brevo/support/Axis.h"
+#include "brevo/support/Matrix.h"
+#include "brevo/support/Vector.h"
 
 #include <gtest/gtest.h>
 

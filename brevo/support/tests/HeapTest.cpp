@@ -1,5 +1,5 @@
-#include "Heap.h"
-#include "RecordArray.h"
+#include "brevo/support/Heap.h"
+#include "brevo/support/RecordArray.h"
 
 #include <gtest/gtest.h>
 

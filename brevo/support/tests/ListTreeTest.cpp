@@ -1,9 +1,9 @@
-#include "List.h"
-#include "Node.h"
-#include "Tree.h"
+#include "brevo/support/List.h"
+#include "brevo/support/Node.h"
+#include "brevo/support/Tree.h"
 
-#include "ConsoleCapture.h"
-#include "Heap.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/support/Heap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Stream.h"
-#include "Text.h"
+#include "brevo/support/Stream.h"
+#include "brevo/support/Text.h"
 
-#include "ConsoleCapture.h"
-#include "IffBuilder.h"
+#include "brevo/testing/ConsoleCapture.h"
+#include "brevo/testing/IffBuilder.h"
 
 #include <gtest/gtest.h>
 

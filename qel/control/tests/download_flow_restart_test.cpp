@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "qel/control/config_script.h"
 #include "qel/control/download_steps.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/images/images.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 #include "qel/serial/byte_queue.h"
 #include "qel/serial/serial_port.h"
 

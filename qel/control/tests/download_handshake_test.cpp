@@ -8,7 +8,7 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/settings/settings.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/serial/serial_port.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qel/control/config_script.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/serial/byte_queue.h"
 #include "qel/serial/serial_port.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "qel/control/boot_handshake.h"
 #include "qel/control/download_steps.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "qel/serial/serial_port.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "crc16_bitwise.h"
+#include "tools/qel_images/crc16_bitwise.h"
 #include "qel/images/crc16.h"
 
 inline uint16_t crc_from(uint16_t accumulator, uint8_t byte) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "crc16_bitwise.h"
-#include "intel_hex.h"
+#include "tools/qel_images/crc16_bitwise.h"
+#include "tools/qel_images/intel_hex.h"
 #include "qel/images/crc16.h"
 #include "qel/images/tests/crc16_steps.h"
 #include "qel/images/images.h"

@@ -1,4 +1,4 @@
-#include "platform_doubles.h"
+#include "qel/platform/doubles/platform_doubles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "qel/settings/settings.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 #include "qel/platform/machine.h"
 #include "qel/serial/byte_queue.h"
 #include "qel/serial/countdowns.h"

@@ -8,7 +8,7 @@
 #include "qel/settings/settings.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 
 pc::PcConfig traced_pc(int irq = 3);
 

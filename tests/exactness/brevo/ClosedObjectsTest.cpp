@@ -2,9 +2,9 @@
 // volume positive in the written frame. The random star plates and jittered boxes include the thin,
 // concave plates whose folds point the wrong way.
 
-#include "CheckedConversion.h"
-#include "LwobReader.h"
-#include "RandomObjects.h"
+#include "fuzz/brevo/CheckedConversion.h"
+#include "brevo/lightwave/tests/LwobReader.h"
+#include "tests/exactness/brevo/RandomObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "RandomObjects.h"
+#include "tests/exactness/brevo/RandomObjects.h"
 
-#include "ImagineObject.h"
+#include "bench/brevo/ImagineObject.h"
 
 #include <cmath>
 #include <random>

@@ -1,6 +1,6 @@
 // brevo_random_objects DIR COUNT [SEED]: writes DIR/random-NNNNN.iob, COUNT random objects from SEED
 // (default 1), for comparing what different builds of brevo write from them.
-#include "RandomObjects.h"
+#include "tests/exactness/brevo/RandomObjects.h"
 
 #include <cstdio>
 #include <cstdlib>

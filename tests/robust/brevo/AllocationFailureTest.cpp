@@ -2,8 +2,8 @@
 // Every run must end as a conversion may end (CheckedConversion.h) and, unless the failure was
 // absorbed, with exit status 1 and an out-of-memory message.
 
-#include "CheckedConversion.h"
-#include "RepresentativeObjects.h"
+#include "fuzz/brevo/CheckedConversion.h"
+#include "tests/robust/brevo/RepresentativeObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every input the fuzzer found misbehaving, kept in fuzz/brevo/regressions: each now ends as any
 // conversion may.
 
-#include "CheckedConversion.h"
+#include "fuzz/brevo/CheckedConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The table of hostile files: each ends as any conversion may, and with its own outcome.
 
-#include "CheckedConversion.h"
-#include "HostileFiles.h"
-#include "LwobReader.h"
+#include "fuzz/brevo/CheckedConversion.h"
+#include "tests/robust/brevo/HostileFiles.h"
+#include "brevo/lightwave/tests/LwobReader.h"
 
 #include <gtest/gtest.h>
 

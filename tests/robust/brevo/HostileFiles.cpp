@@ -1,6 +1,6 @@
-#include "HostileFiles.h"
+#include "tests/robust/brevo/HostileFiles.h"
 
-#include "TdddBuilder.h"
+#include "brevo/testing/TdddBuilder.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 // The rule that judges every run of the fuzzer and of the robustness tests must itself reject
 // each way a conversion can go wrong, and accept the three ways it may end.
 
-#include "CheckedConversion.h"
+#include "fuzz/brevo/CheckedConversion.h"
 
-#include "IffBuilder.h"
+#include "brevo/testing/IffBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RepresentativeObjects.h"
+#include "tests/robust/brevo/RepresentativeObjects.h"
 
-#include "SampleObjects.h"
-#include "TdddBuilder.h"
+#include "tools/brevo_samples/SampleObjects.h"
+#include "brevo/testing/TdddBuilder.h"
 
 std::string NestedObjects() {
     TdddBuilder file;

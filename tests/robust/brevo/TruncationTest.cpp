@@ -2,10 +2,10 @@
 // hostile files small enough to cut everywhere in a moment. Each prefix ends as any conversion may: an
 // "Error: " line, or a conversion of what was read.
 
-#include "CheckedConversion.h"
-#include "HostileFiles.h"
-#include "RepresentativeObjects.h"
-#include "SampleObjects.h"
+#include "fuzz/brevo/CheckedConversion.h"
+#include "tests/robust/brevo/HostileFiles.h"
+#include "tests/robust/brevo/RepresentativeObjects.h"
+#include "tools/brevo_samples/SampleObjects.h"
 
 #include <gtest/gtest.h>
 

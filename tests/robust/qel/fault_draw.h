@@ -1,4 +1,4 @@
-// Draws line faults at random, spread over every part of the conversation, repeatably from a seed.
+// Draws line faults at random, spread over every stage of the conversation, repeatably from a seed.
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "qel/hardware/bios_vectors.h"
 #include "qel/control/qel_main.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/doubles/platform_doubles.h"
 #include "tests/robust/qel/fault_draw.h"
 #include "tests/robust/qel/faulty_line.h"

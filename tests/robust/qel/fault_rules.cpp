@@ -42,7 +42,7 @@ int16_t noise_to_modem(const LineFault& fault, const Strike& strike, const modem
   // A refused stage command: no erase report comes.
   if (fault.position < kImageStart) return not_responding;
   // A damaged image: the modem's report on it, while streaming or as the verdict.
-  const size_t stage = static_cast<size_t>(strike.part - 1);
+  const size_t stage = static_cast<size_t>(strike.stage - 1);
   return stage < report.stages.size() ? report.stages[stage].final_report : -1;
 }
 
@@ -50,7 +50,7 @@ int16_t noise_to_pc(const LineFault& fault, const Strike& strike) {
   const uint8_t byte = fault.byte;
   if (byte == strike.original) return download_ok;
   // The first handshake's acceptance of platform and country stands for the second.
-  const bool second = strike.part == 2;
+  const bool second = strike.stage == 2;
   switch (fault.position) {
     case kWakeReplyAt: return is_wake_reply(byte) ? download_ok : handshake_failed;
     case kProbeAnswerAt: return handshake_failed;
@@ -73,14 +73,14 @@ int16_t stray_byte(const LineFault& fault, const ImageSizes& sizes) {
   // Before the next wake reply the handshake skips it.
   if (fault.after_verdict) return download_ok;
   // The PC has queued the whole image and waits for the verdict: this byte is taken as it.
-  if (fault.position == kImageStart + sizes.of_part(fault.part) - 1) return fault.byte;
+  if (fault.position == kImageStart + sizes.of_stage(fault.stage) - 1) return fault.byte;
   return as_stream_report(fault.byte);
 }
 
 // How long the PC lets an XOFF hold it: the stall limit while it streams; near the end of the image
 // the verdict's wait may be the one that runs, and the modem still needs the held bytes and its check.
 pc::Micros pause_limit(const LineFault& fault, const ImageSizes& sizes) {
-  const bool near_the_end = fault.position + queued_ahead >= kImageStart + sizes.of_part(fault.part);
+  const bool near_the_end = fault.position + queued_ahead >= kImageStart + sizes.of_stage(fault.stage);
   return near_the_end ? verdict_limit - checking_time : stall_limit;
 }
 
@@ -97,7 +97,7 @@ int16_t expected_status(const LineFault& fault, const Strike& strike, const mode
                         const ImageSizes& sizes) {
   // The modem stopped beyond the end of the conversation, or the fault hit the script: nothing of
   // the script changes the outcome.
-  if (!strike.happened || strike.part == 3) return download_ok;
+  if (!strike.happened || strike.stage == 3) return download_ok;
   switch (fault.kind) {
     case LineFaultKind::kNoiseToModem: return noise_to_modem(fault, strike, report);
     case LineFaultKind::kNoiseToPc: return noise_to_pc(fault, strike);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "report.h"
+#include "modem-sim/engine/report.h"
 #include "tests/robust/qel/faulty_line.h"
 
 namespace robust {
@@ -13,7 +13,7 @@ namespace robust {
 struct ImageSizes {
   uint32_t loader = 0;
   uint32_t modem_code = 0;
-  uint32_t of_part(int part) const { return part == 1 ? loader : modem_code; }
+  uint32_t of_stage(int stage) const { return stage == 1 ? loader : modem_code; }
 };
 
 int16_t expected_status(const LineFault& fault, const Strike& strike, const modem_sim::Report& report,

@@ -11,7 +11,7 @@ namespace {
 const uint8_t xon = 0x11;
 const uint8_t xoff = 0x13;
 const uint32_t default_bit_rate = 57600;
-const int script_part = 3;
+const int script_stage = 3;
 
 }  // namespace
 
@@ -73,11 +73,11 @@ void FaultyLine::advance(pc::Micros now, pc::LineOutput& out) {
 }
 
 bool FaultyLine::strikes_at_pc_byte() const {
-  return !strike_.happened && part_ == fault_.part && pc_bytes_ == fault_.position;
+  return !strike_.happened && stage_ == fault_.stage && pc_bytes_ == fault_.position;
 }
 
 void FaultyLine::from_modem(uint8_t byte, uint32_t bit_rate) {
-  if (part_ < script_part && (byte == xon || byte == xoff)) {
+  if (stage_ < script_stage && (byte == xon || byte == xoff)) {
     modem_holds_off_ = byte == xoff;
     // While the line's own pause lasts, the PC stays held off.
     if (pausing_ && byte == xon) return;
@@ -85,19 +85,20 @@ void FaultyLine::from_modem(uint8_t byte, uint32_t bit_rate) {
     return;
   }
   const uint32_t index = modem_bytes_;
-  if (!strike_.happened && fault_.kind == LineFaultKind::kNoiseToPc && part_ == fault_.part &&
+  if (!strike_.happened && fault_.kind == LineFaultKind::kNoiseToPc && stage_ == fault_.stage &&
       index == fault_.position) {
     record_strike(byte);
     byte = fault_.byte;
   }
   ++modem_bytes_;
   line_out_->send(byte, bit_rate);
-  if (part_ < script_part && index == kVerdictAt) {
-    if (!strike_.happened && fault_.kind == LineFaultKind::kStrayByte && fault_.after_verdict && part_ == fault_.part) {
+  if (stage_ < script_stage && index == kVerdictAt) {
+    if (!strike_.happened && fault_.kind == LineFaultKind::kStrayByte && fault_.after_verdict &&
+        stage_ == fault_.stage) {
       record_strike();
       schedule(fault_.byte, now_ + fault_.delay);
     }
-    ++part_;
+    ++stage_;
     pc_bytes_ = 0;
     modem_bytes_ = 0;
   }
@@ -105,7 +106,7 @@ void FaultyLine::from_modem(uint8_t byte, uint32_t bit_rate) {
 
 void FaultyLine::record_strike(uint8_t original) {
   strike_.happened = true;
-  strike_.part = part_;
+  strike_.stage = stage_;
   strike_.modem_bytes = modem_bytes_;
   strike_.original = original;
 }

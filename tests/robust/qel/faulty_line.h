@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "tests/robust/qel/line_fault.h"
 
 namespace robust {
@@ -14,8 +14,8 @@ namespace robust {
 // What the line knew when the fault struck.
 struct Strike {
   bool happened = false;
-  int part = 0;
-  uint32_t modem_bytes = 0;  // the modem's bytes of the part handed to the line so far
+  int stage = 0;
+  uint32_t modem_bytes = 0;  // the modem's bytes of the stage handed to the line so far
   uint8_t original = 0;      // the byte that noise changed
 };
 
@@ -57,9 +57,9 @@ class FaultyLine : public pc::LinePeer {
   pc::LineOutput* line_out_ = nullptr;  // while the modem advances
   pc::Micros now_ = 0;
 
-  int part_ = 1;
-  uint32_t pc_bytes_ = 0;     // of the part
-  uint32_t modem_bytes_ = 0;  // of the part, flow control not counted
+  int stage_ = 1;
+  uint32_t pc_bytes_ = 0;     // of the stage
+  uint32_t modem_bytes_ = 0;  // of the stage, flow control not counted
   uint32_t pc_bytes_in_all_ = 0;
   Strike strike_;
 

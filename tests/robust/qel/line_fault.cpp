@@ -17,7 +17,7 @@ const char* name_of(LineFaultKind kind) {
 
 std::string describe(const LineFault& fault) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s: part %d, %s %u, byte 0x%02X, %.3f s", name_of(fault.kind), fault.part,
+  std::snprintf(text, sizeof text, "%s: stage %d, %s %u, byte 0x%02X, %.3f s", name_of(fault.kind), fault.stage,
                 fault.after_verdict ? "after the verdict, at" : "position", static_cast<unsigned>(fault.position),
                 fault.byte, static_cast<double>(fault.delay) / 1e6);
   return text;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "chunk_layout.h"
+#include "tools/qel_images/chunk_layout.h"
 
 namespace {
 

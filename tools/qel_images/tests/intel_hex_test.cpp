@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "intel_hex.h"
+#include "tools/qel_images/intel_hex.h"
 
 namespace {
 

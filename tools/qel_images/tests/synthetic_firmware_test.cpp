@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "chunk_layout.h"
-#include "intel_hex.h"
-#include "synthetic_firmware.h"
+#include "tools/qel_images/chunk_layout.h"
+#include "tools/qel_images/intel_hex.h"
+#include "tools/qel_images/synthetic_firmware.h"
 
 namespace {
 

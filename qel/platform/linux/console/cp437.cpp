@@ -1,4 +1,4 @@
-#include "cp437.h"
+#include "qel/platform/linux/console/cp437.h"
 
 namespace {
 

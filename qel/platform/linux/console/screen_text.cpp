@@ -1,4 +1,4 @@
-#include "screen_text.h"
+#include "qel/platform/linux/console/screen_text.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,7 +6,7 @@
 #include <string.h>
 #include <strings.h>
 
-#include "cp437.h"
+#include "qel/platform/linux/console/cp437.h"
 
 namespace {
 

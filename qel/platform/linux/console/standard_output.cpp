@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "screen_text.h"
+#include "qel/platform/linux/console/screen_text.h"
 #include "qel/platform/linux/process/terminal.h"
 
 namespace {

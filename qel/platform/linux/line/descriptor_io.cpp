@@ -1,4 +1,4 @@
-#include "descriptor_io.h"
+#include "qel/platform/linux/line/descriptor_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host_line.h"
+#include "qel/platform/linux/line/host_line.h"
 
 namespace line {
 

@@ -1,4 +1,4 @@
-#include "device_hold.h"
+#include "qel/platform/linux/line/device_hold.h"
 
 #include <cerrno>
 #include <cstring>

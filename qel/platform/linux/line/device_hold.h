@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "host_line.h"
+#include "qel/platform/linux/line/host_line.h"
 
 namespace line {
 

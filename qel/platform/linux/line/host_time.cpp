@@ -1,4 +1,4 @@
-#include "host_time.h"
+#include "qel/platform/linux/line/host_time.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "line_name.h"
+#include "qel/platform/linux/line/line_name.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "open_line.h"
+#include "qel/platform/linux/line/open_line.h"
 
-#include "rfc2217_line.h"
-#include "serial_device.h"
-#include "tcp_connection.h"
-#include "tcp_socket.h"
+#include "qel/platform/linux/line/rfc2217_line.h"
+#include "qel/platform/linux/line/serial_device.h"
+#include "qel/platform/linux/line/tcp_connection.h"
+#include "qel/platform/linux/line/tcp_socket.h"
 
 namespace line {
 

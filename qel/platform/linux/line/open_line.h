@@ -2,8 +2,8 @@
 // Opens the host line that a LineName names, at bit_rate; what it says while it runs goes to notes.
 #include <memory>
 
-#include "host_line.h"
-#include "line_name.h"
+#include "qel/platform/linux/line/host_line.h"
+#include "qel/platform/linux/line/line_name.h"
 
 namespace line {
 

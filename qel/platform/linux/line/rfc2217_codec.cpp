@@ -1,4 +1,4 @@
-#include "rfc2217_codec.h"
+#include "qel/platform/linux/line/rfc2217_codec.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "rfc2217_line.h"
+#include "qel/platform/linux/line/rfc2217_line.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "descriptor_io.h"
-#include "host_time.h"
-#include "tcp_connection.h"
+#include "qel/platform/linux/line/descriptor_io.h"
+#include "qel/platform/linux/line/host_time.h"
+#include "qel/platform/linux/line/tcp_connection.h"
 
 namespace line {
 namespace {

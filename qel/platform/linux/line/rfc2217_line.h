@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "host_line.h"
-#include "rfc2217_codec.h"
+#include "qel/platform/linux/line/host_line.h"
+#include "qel/platform/linux/line/rfc2217_codec.h"
 
 namespace line {
 

@@ -1,4 +1,4 @@
-#include "serial_device.h"
+#include "qel/platform/linux/line/serial_device.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "device_hold.h"
-#include "host_time.h"
+#include "qel/platform/linux/line/device_hold.h"
+#include "qel/platform/linux/line/host_time.h"
 #include "qel/platform/linux/process/endings.h"
 
 namespace line {

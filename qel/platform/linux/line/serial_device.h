@@ -8,7 +8,7 @@
 #include <string>
 #include <termios.h>
 
-#include "descriptor_io.h"
+#include "qel/platform/linux/line/descriptor_io.h"
 
 namespace line {
 

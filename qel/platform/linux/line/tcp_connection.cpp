@@ -1,4 +1,4 @@
-#include "tcp_connection.h"
+#include "qel/platform/linux/line/tcp_connection.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,8 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "descriptor_io.h"
-#include "host_time.h"
+#include "qel/platform/linux/line/descriptor_io.h"
+#include "qel/platform/linux/line/host_time.h"
 
 namespace line {
 namespace {

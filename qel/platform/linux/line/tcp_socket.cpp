@@ -1,6 +1,6 @@
-#include "tcp_socket.h"
+#include "qel/platform/linux/line/tcp_socket.h"
 
-#include "tcp_connection.h"
+#include "qel/platform/linux/line/tcp_connection.h"
 
 namespace line {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "descriptor_io.h"
+#include "qel/platform/linux/line/descriptor_io.h"
 
 namespace line {
 

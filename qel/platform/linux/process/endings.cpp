@@ -1,4 +1,4 @@
-#include "endings.h"
+#include "qel/platform/linux/process/endings.h"
 
 #include <cerrno>
 #include <csignal>

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "reading_time.h"
+#include "qel/platform/linux/text_file/reading_time.h"
 
 // Text mode as on MS-DOS, so a script reads the same in both builds: a carriage return before a line
 // feed is dropped and Ctrl-Z ends the file. A zero byte ends the text of its line: the rest of that

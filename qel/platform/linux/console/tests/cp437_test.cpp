@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "../cp437.h"
+#include "qel/platform/linux/console/cp437.h"
 
 namespace {
 

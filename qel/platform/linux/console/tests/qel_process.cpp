@@ -1,4 +1,6 @@
-#include "qel_process.h"
+#include "qel/platform/linux/console/tests/qel_process.h"
+
+#include "tests/support/command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,51 +28,17 @@ const int patience_milliseconds = 20000;
   _exit(127);
 }
 
-int wait_with_patience(pid_t child) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_milliseconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    usleep(1000);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 }  // namespace
 
 QelRun run_qel_with_pipes(const std::vector<std::string>& arguments, const std::string& input) {
-  int to_child[2];
-  int from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(to_child[0], STDIN_FILENO);
-    dup2(from_child[1], STDOUT_FILENO);
-    close(to_child[1]);
-    close(from_child[0]);
-    exec_qel(arguments);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
-  if (!input.empty() && write(to_child[1], input.data(), input.size()) < 0) {
-    // The program may end before it reads; what it wrote still counts.
-  }
-  close(to_child[1]);
-  QelRun run;
-  char buffer[4096];
-  struct pollfd output = {from_child[0], POLLIN, 0};
-  while (poll(&output, 1, patience_milliseconds) > 0) {
-    const ssize_t count = read(from_child[0], buffer, sizeof buffer);
-    if (count <= 0) break;
-    run.output.append(buffer, static_cast<size_t>(count));
-  }
-  close(from_child[0]);
-  run.exit_status = wait_with_patience(child);
-  return run;
+  std::vector<std::string> argv = {QEL_PROGRAM};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  CommandOptions options;
+  options.input = input;
+  options.timeout_seconds = patience_milliseconds / 1000;
+  options.standard_error_too = false;
+  const CommandResult result = run_command(argv, options);
+  return {result.output, result.exit_status};
 }
 
 QelOnTerminal::QelOnTerminal(const std::vector<std::string>& arguments) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "qel_process.h"
+#include "qel/platform/linux/console/tests/qel_process.h"
 
 namespace {
 

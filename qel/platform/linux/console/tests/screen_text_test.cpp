@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../cp437.h"
-#include "../screen_text.h"
+#include "qel/platform/linux/console/cp437.h"
+#include "qel/platform/linux/console/screen_text.h"
 
 namespace {
 

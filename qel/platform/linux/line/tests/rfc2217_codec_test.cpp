@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "rfc2217_codec.h"
+#include "qel/platform/linux/line/rfc2217_codec.h"
 
 namespace line {
 namespace {

@@ -1,13 +1,13 @@
 // The rfc2217:// line against the tests' own RFC 2217 server: what it sets at open, rate changes
 // that wait for their acknowledgement, IAC both ways, and the server's faults.
-#include "rfc2217_line.h"
+#include "qel/platform/linux/line/rfc2217_line.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "recorded_notes.h"
-#include "rfc2217_test_server.h"
+#include "tests/support/recorded_notes.h"
+#include "tests/support/rfc2217_test_server.h"
 
 namespace line {
 namespace {

@@ -1,4 +1,4 @@
-#include "serial_device.h"
+#include "qel/platform/linux/line/serial_device.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "open_line.h"
-#include "pseudo_terminal.h"
-#include "recorded_notes.h"
+#include "qel/platform/linux/line/open_line.h"
+#include "tests/support/pseudo_terminal.h"
+#include "tests/support/recorded_notes.h"
 
 namespace line {
 namespace {

@@ -1,4 +1,4 @@
-#include "tcp_socket.h"
+#include "qel/platform/linux/line/tcp_socket.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "loopback_listener.h"
-#include "open_line.h"
-#include "recorded_notes.h"
+#include "tests/support/loopback_listener.h"
+#include "qel/platform/linux/line/open_line.h"
+#include "tests/support/recorded_notes.h"
 
 namespace line {
 namespace {

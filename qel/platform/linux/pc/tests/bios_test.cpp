@@ -5,7 +5,7 @@
 
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 
 namespace pc {
 namespace {

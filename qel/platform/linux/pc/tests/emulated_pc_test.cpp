@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qel/hardware/uart8250_registers.h"
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 
 namespace pc {
 namespace {

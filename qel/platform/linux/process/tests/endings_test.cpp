@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace process {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 #include "qel/platform/linux/line/serial_device.h"
 #include "qel/platform/linux/realtime/real_time_clock.h"
-#include "recorded_notes.h"
+#include "tests/support/recorded_notes.h"
 
 namespace realtime {
 namespace {

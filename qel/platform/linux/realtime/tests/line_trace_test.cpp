@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "file_contents.h"
+#include "tests/support/file_contents.h"
 
 namespace realtime {
 namespace {

@@ -6,9 +6,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include "file_contents.h"
-#include "loopback_listener.h"
-#include "pseudo_terminal.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/loopback_listener.h"
+#include "tests/support/pseudo_terminal.h"
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/platform/linux/pc/bios.h"

@@ -4,32 +4,25 @@
 
 #include <cstdio>
 #include <sys/stat.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/scratch_directory.h"
 
-std::string write_file(const std::string& content) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("qel_text_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                               .string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(content.data(), 1, content.size(), file);
-  std::fclose(file);
-  return path;
-}
+namespace {
 
 // Every read as the caller sees it: the text up to its terminating zero.
 std::vector<std::string> read_all(const std::string& content, uint16_t size) {
-  const std::string path = write_file(content);
+  const ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "qmb.cfg").string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(content.data(), 1, content.size(), file);
+  std::fclose(file);
   EXPECT_TRUE(text_file_open(path.c_str()));
   std::vector<std::string> reads;
   std::vector<char> buffer(size, 'x');
   while (text_file_read_line(buffer.data(), size)) reads.emplace_back(buffer.data());
   text_file_close();
-  std::filesystem::remove(path);
   return reads;
 }
 
@@ -63,17 +56,16 @@ TEST(TextFile, AZeroByteEndsTheTextOfItsLineAndTheLineStillEnds) {
 TEST(TextFile, MissingFileDoesNotOpen) { EXPECT_FALSE(text_file_open("/nonexistent/qmb.cfg")); }
 
 TEST(TextFile, OnlyARegularFileOpensAndTheRefusalIsSaid) {
-  const std::string fifo = (std::filesystem::temp_directory_path() / "qel_text_file_fifo").string();
-  std::filesystem::remove(fifo);
+  const ScratchDirectory scratch;
+  const std::string fifo = (scratch.path() / "qmb.cfg").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // A FIFO without a writer would block the opening for ever; a directory and a device read no lines.
-  for (const std::string& path : {fifo, std::filesystem::temp_directory_path().string(), std::string("/dev/zero")}) {
+  for (const std::string& path : {fifo, scratch.path().string(), std::string("/dev/zero")}) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(text_file_open(path.c_str())) << path;
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "qel: " + path + " is not a regular file; the configuration script is not run\n");
   }
-  std::filesystem::remove(fifo);
 }
 
 }  // namespace

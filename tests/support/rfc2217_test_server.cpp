@@ -1,4 +1,4 @@
-#include "rfc2217_test_server.h"
+#include "tests/support/rfc2217_test_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

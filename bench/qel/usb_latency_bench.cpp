@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <deque>
 
-#include "modem_line_peer.h"
+#include "modem-sim/pc/modem_line_peer.h"
 #include "qel/control/download_steps.h"
 #include "qel/settings/settings.h"
 #include "qel/control/status.h"
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 #include "qel/platform/machine.h"

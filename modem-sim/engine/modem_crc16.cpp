@@ -1,4 +1,4 @@
-#include "crc16.h"
+#include "modem-sim/engine/modem_crc16.h"
 
 namespace modem_sim {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
+#include "modem-sim/engine/config.h"
 
 namespace modem_sim {
 

@@ -1,4 +1,4 @@
-#include "qel/control/tests/download_bench.h"
+#include "tests/support/download_bench.h"
 
 #include <fstream>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "modem_line_peer.h"
-#include "scratch_directory.h"
+#include "modem-sim/pc/modem_line_peer.h"
+#include "tests/support/scratch_directory.h"
 #include "qel/platform/linux/pc/active_pc.h"
 #include "qel/platform/linux/pc/emulated_pc.h"
 

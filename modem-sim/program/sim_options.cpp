@@ -1,9 +1,9 @@
-#include "options.h"
+#include "modem-sim/program/sim_options.h"
 
 #include <cstdlib>
 #include <functional>
 
-#include "image_file.h"
+#include "modem-sim/engine/image_file.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim {

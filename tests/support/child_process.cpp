@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +10,6 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace qel_line_test {
 namespace {
 
 long long now_ms() {
@@ -22,7 +21,7 @@ long long now_ms() {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& extra_environment, int gate) {
+                           const std::vector<std::string>& extra_environment, int gate, Errors errors) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;
   pid_ = fork();
@@ -30,7 +29,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     int null_input = open("/dev/null", O_RDONLY);
     dup2(null_input, STDIN_FILENO);
     dup2(ends[1], STDOUT_FILENO);
-    dup2(ends[1], STDERR_FILENO);
+    if (errors == Errors::joined) dup2(ends[1], STDERR_FILENO);
     for (const std::string& entry : extra_environment) putenv(const_cast<char*>(entry.c_str()));
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -113,5 +112,3 @@ int ChildProcess::wait(int timeout_ms) {
   ended_with_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return ended_with_;
 }
-
-}  // namespace qel_line_test

@@ -1,19 +1,21 @@
 #pragma once
-// A program run by a test: its standard output read as it comes, its exit status and CPU time.
+// A program run by a test: its standard output read as it comes, its exit status and CPU time. The
+// one way the tests start a program they talk to while it runs.
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-namespace qel_line_test {
-
 class ChildProcess {
  public:
+  // Where the program's standard error goes: into the output read here, or to the test's own.
+  enum class Errors { joined, to_the_test };
+
   // Starts program with arguments; extra_environment entries are "NAME=value" (an entry "NAME="
-  // sets it empty). Standard input is /dev/null; standard error joins standard output. With a
-  // gate (the read end of a pipe), the program starts only once a byte can be read from it, so that
-  // programs released together start as nearly at once as the system allows.
+  // sets it empty). Standard input is /dev/null; standard error joins standard output unless told.
+  // With a gate (the read end of a pipe), the program starts only once a byte can be read from it,
+  // so that programs released together start as nearly at once as the system allows.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& extra_environment = {}, int gate = -1);
+               const std::vector<std::string>& extra_environment = {}, int gate = -1, Errors errors = Errors::joined);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();  // kills the program if it still runs
@@ -42,5 +44,3 @@ class ChildProcess {
   std::string output_;
   double cpu_seconds_ = 0;
 };
-
-}  // namespace qel_line_test

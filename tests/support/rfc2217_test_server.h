@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
-#include "host_line.h"
+#include "qel/platform/linux/line/host_line.h"
 
 namespace line {
 

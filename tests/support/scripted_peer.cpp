@@ -1,4 +1,4 @@
-#include "qel/platform/linux/pc/scripted_peer.h"
+#include "tests/support/scripted_peer.h"
 
 namespace pc {
 
