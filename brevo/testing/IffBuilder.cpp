@@ -1,11 +1,8 @@
 #include "brevo/testing/IffBuilder.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 IffBuilder& IffBuilder::Begin(const char* id) {
     Id(id);
@@ -78,18 +75,9 @@ IffBuilder& IffBuilder::Truncate(std::size_t length) {
     return *this;
 }
 
-TemporaryFile::TemporaryFile(const std::string& bytes) {
-    const char* directory = std::getenv("TMPDIR");
-    std::string pattern = std::string(directory != nullptr ? directory : "/tmp") + "/brevo-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor >= 0) {
-        close(descriptor);
-    }
-    path = pattern;
+TemporaryFile::TemporaryFile(const std::string& bytes) : path((directory.path() / "file").string()) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-TemporaryFile::~TemporaryFile() { std::remove(path.c_str()); }
 
 std::string TemporaryFile::Read() const {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,8 @@
 // Begin/End; End writes the true body size and the pad byte of an odd body. Sizes may be forced to
 // lie, and the result can be cut short, to build hostile files.
 
+#include "tests/support/scratch_directory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,12 +45,12 @@ public:
     explicit TemporaryFile(const std::string& bytes = std::string());
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile();
 
     const char* Path() const { return path.c_str(); }
     // The file's current content.
     std::string Read() const;
 
 private:
+    ScratchDirectory directory;  // the file's own, removed with it
     std::string path;
 };

@@ -1,25 +1,18 @@
 #include "tests/dosbox/dosbox_session.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
+#include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -59,26 +52,17 @@ void expect_dos_name(const std::string& name) {
 }  // namespace
 
 DosboxSession::DosboxSession() {
-  std::string pattern = (fs::temp_directory_path() / "qel-dosbox-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a session directory");
-  directory_ = pattern;
-}
-
-DosboxSession::~DosboxSession() {
-  if (std::getenv("QEL_DOSBOX_KEEP") == nullptr) {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
+  if (std::getenv("QEL_DOSBOX_KEEP") != nullptr) scratch_.keep();
 }
 
 void DosboxSession::add_file_from(const std::string& dos_name, const std::string& host_path) {
   expect_dos_name(dos_name);
-  fs::copy_file(host_path, fs::path(directory_) / dos_name, fs::copy_options::overwrite_existing);
+  fs::copy_file(host_path, scratch_.path() / dos_name, fs::copy_options::overwrite_existing);
 }
 
 void DosboxSession::add_file(const std::string& dos_name, const std::string& contents) {
   expect_dos_name(dos_name);
-  std::ofstream(fs::path(directory_) / dos_name, std::ios::binary) << contents;
+  std::ofstream(scratch_.path() / dos_name, std::ios::binary) << contents;
 }
 
 void DosboxSession::connect_com_to(int com_number, uint16_t port) {
@@ -105,7 +89,7 @@ void DosboxSession::record_exit_status(const std::string& dos_name) {
 }
 
 bool DosboxSession::run(int timeout_seconds) {
-  const fs::path dir(directory_);
+  const fs::path& dir = scratch_.path();
   {
     std::ofstream batch(dir / "RUN.BAT", std::ios::binary);
     batch << "@ECHO OFF\r\n";
@@ -127,56 +111,23 @@ bool DosboxSession::run(int timeout_seconds) {
         conf << "disabled\n";
       }
     }
-    conf << "[autoexec]\nmount c \"" << directory_ << "\"\nc:\ncall RUN.BAT\nexit\n";
+    conf << "[autoexec]\nmount c \"" << dir.string() << "\"\nc:\ncall RUN.BAT\nexit\n";
   }
 
   const std::string program = dosbox_program();
   if (program.empty()) throw std::runtime_error("dosbox is not installed (scripts/setup installs it)");
-  const std::string conf_path = (dir / "dosbox.conf").string();
-  const std::string log_path = (dir / "dosbox.log").string();
-  std::vector<std::string> arguments = {program, "-conf", conf_path, "-noconsole"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
   // Headless: no display, no sound, and DOSBox's own settings file kept inside the session.
-  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + directory_};
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string entry = *variable;
-    if (entry.rfind("SDL_", 0) != 0 && entry.rfind("HOME=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
-      environment.push_back(entry);
-    }
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start dosbox");
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  for (;;) {
-    int wait_status = 0;
-    if (waitpid(pid, &wait_status, WNOHANG) == pid) return true;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  ChildProcess dosbox(program, {"-conf", (dir / "dosbox.conf").string(), "-noconsole"},
+                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=", "HOME=" + dir.string()});
+  const int status = dosbox.wait(timeout_seconds * 1000);
+  std::ofstream(dir / "dosbox.log", std::ios::binary) << dosbox.output();
+  if (status == 127) throw std::runtime_error("cannot start dosbox");
+  return status != -1;
 }
 
 std::string DosboxSession::file(const std::string& dos_name) const {
   expect_dos_name(dos_name);
-  const fs::path path = find_case_insensitive(directory_, dos_name);
+  const fs::path path = find_case_insensitive(scratch_.path(), dos_name);
   return path.empty() ? std::string() : read_file(path);
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 class DosboxSession {
  public:
-  DosboxSession();
-  ~DosboxSession();
+  DosboxSession();  // QEL_DOSBOX_KEEP in the environment leaves the session directory in place
   DosboxSession(const DosboxSession&) = delete;
   DosboxSession& operator=(const DosboxSession&) = delete;
 
@@ -32,10 +33,10 @@ class DosboxSession {
   std::string file(const std::string& dos_name) const;
   // What record_exit_status wrote: the number, or -1 when the file is missing.
   int exit_status(const std::string& dos_name) const;
-  const std::string& directory() const { return directory_; }
+  std::string directory() const { return scratch_.path().string(); }
 
  private:
-  std::string directory_;
+  ScratchDirectory scratch_;
   std::vector<std::string> batch_;
   uint16_t com_ports_[2] = {0, 0};  // COM1, COM2; 0 for none
   int recorded_ = 0;

@@ -3,6 +3,7 @@
 #include "brevo/testing/IffBuilder.h"
 #include "tools/brevo_samples/SampleObjects.h"
 #include "brevo/testing/TdddBuilder.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -109,30 +110,20 @@ bool Exists(const std::string& path) {
 // process may not mount.
 class TinyFileSystem {
 public:
-    TinyFileSystem() {
-        char pattern[] = "/tmp/brevo-full-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            return;
-        }
-        folder = pattern;
-        mounted = mount("tmpfs", pattern, "tmpfs", 0, "size=8k") == 0;
-    }
+    TinyFileSystem() : mounted(mount("tmpfs", scratch.path().c_str(), "tmpfs", 0, "size=8k") == 0) {}
     TinyFileSystem(const TinyFileSystem&) = delete;
     TinyFileSystem& operator=(const TinyFileSystem&) = delete;
     ~TinyFileSystem() {
         if (mounted) {
-            umount2(folder.c_str(), MNT_DETACH);
-        }
-        if (!folder.empty()) {
-            rmdir(folder.c_str());
+            umount2(scratch.path().c_str(), MNT_DETACH);
         }
     }
     bool Mounted() const { return mounted; }
-    const std::string& Folder() const { return folder; }
+    std::string Folder() const { return scratch.path().string(); }
 
 private:
-    std::string folder;
-    bool mounted = false;
+    ScratchDirectory scratch;  // unmounted before it goes
+    bool mounted;
 };
 
 TEST(Program, AWriteOnAFullDeviceIsAnErrorWithTheSystemsReason) {
