@@ -80,10 +80,16 @@ CommandResult run_command(const std::vector<std::string>& argv, const CommandOpt
   setpgid(pid, pid);  // also here, so that the group exists whichever side runs first
   close(input_pipe[0]);
   close(output_pipe[1]);
-  // The input is a few bytes: it fits the pipe.
+  // The input is a few bytes: it fits the pipe. A child that has already ended must not take the
+  // test down with SIGPIPE; it is ignored for this write alone, after the fork, so no child inherits it.
+  struct sigaction ignore = {};
+  struct sigaction previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
   if (!options.input.empty() && write(input_pipe[1], options.input.data(), options.input.size()) < 0) {
     result.output = "cannot write the input; ";
   }
+  sigaction(SIGPIPE, &previous, nullptr);
   close(input_pipe[1]);
 
   const auto deadline = Clock::now() + std::chrono::seconds(options.timeout_seconds);
