@@ -311,13 +311,18 @@ TEST(SceneFormats, EveryObjectOfTheFileInFileOrderAndNestedAsTheFileNestsThem) {
     EXPECT_EQ(lightWave.output.find("'Child'"), std::string::npos);
 }
 
-// An object without faces runs no stage and writes an empty file that its readers accept.
-TEST(SceneFormats, AnObjectWithoutFacesWritesAnEmptyValidFile) {
+// One object, "Empty", with no points, edges or faces.
+std::string ObjectWithoutFaces() {
     TdddBuilder file;
     file.BeginTddd().Begin("OBJ ").Begin("DESC");
     file.Name("Empty");
     file.End().Begin("TOBJ").End();
-    const std::string input = file.End().End().Bytes();
+    return file.End().End().Bytes();
+}
+
+// An object without faces runs no stage and writes an empty file that its readers accept.
+TEST(SceneFormats, AnObjectWithoutFacesWritesAnEmptyValidFile) {
+    const std::string input = ObjectWithoutFaces();
     for (const std::string extension : formats) {
         SCOPED_TRACE(extension);
         ScratchDirectory scratch;
@@ -340,11 +345,7 @@ TEST(SceneFormats, AnObjectWithoutFacesWritesAnEmptyValidFile) {
 
 // An output that is there already, longer than the new one, keeps nothing of its old bytes.
 TEST(SceneFormats, AFileThatIsThereHoldsOnlyTheNewBytes) {
-    TdddBuilder file;
-    file.BeginTddd().Begin("OBJ ").Begin("DESC");
-    file.Name("Empty");
-    file.End().Begin("TOBJ").End();
-    const std::string input = file.End().End().Bytes();
+    const std::string input = ObjectWithoutFaces();
     for (const std::string extension : formats) {
         SCOPED_TRACE(extension);
         ScratchDirectory fresh;
