@@ -28,13 +28,18 @@ using Bytes = std::vector<uint8_t>;
 
 const Bytes kWake(std::begin(modem_sim::kWakeSequence), std::end(modem_sim::kWakeSequence));
 
+ChildOptions errors_to_the_test() {
+  ChildOptions options;
+  options.errors = ChildOptions::Errors::to_the_test;
+  return options;
+}
+
 // The program running in a child process, with its first line of output (standard error goes to the
 // test's own).
 class Program {
  public:
   explicit Program(const std::vector<std::string>& arguments)
-      : process_(MODEM_SIM_PROGRAM, arguments, {}, -1, ChildProcess::Errors::to_the_test),
-        first_line_(process_.first_line(30000)) {}
+      : process_(MODEM_SIM_PROGRAM, arguments, errors_to_the_test()), first_line_(process_.first_line(30000)) {}
   const std::string& first_line() const { return first_line_; }
   // The exit status, or -1 when the program had to be killed after the limit.
   int wait(int limit_seconds = 30) { return process_.wait(limit_seconds * 1000); }

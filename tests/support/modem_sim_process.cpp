@@ -18,11 +18,17 @@ std::vector<std::string> arguments_for(const std::vector<std::string>& options, 
   return arguments;
 }
 
+ChildOptions errors_to_the_test() {
+  ChildOptions options;
+  options.errors = ChildOptions::Errors::to_the_test;
+  return options;
+}
+
 }  // namespace
 
 ModemSimProcess::ModemSimProcess(const std::string& program, const std::vector<std::string>& options,
                                  const std::string& report_path, Line line)
-    : process_(program, arguments_for(options, report_path, line), {}, -1, ChildProcess::Errors::to_the_test) {
+    : process_(program, arguments_for(options, report_path, line), errors_to_the_test()) {
   // "127.0.0.1:PORT" or "/dev/pts/N"
   const std::string shown = process_.first_line(start_timeout_ms);
   if (line == Line::pty) {
