@@ -2,7 +2,7 @@
 
 #include "brevo/program/ConvertFile.h"
 #include "brevo/support/Heap.h"
-#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/testing/LwobReader.h"
 #include "fuzz/brevo/MemoryFile.h"
 #include "brevo/support/Text.h"
 

@@ -19,6 +19,7 @@
 
 #include "modem-sim/tests/image_builder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
 #include "modem_sim/protocol_constants.h"
 
 namespace modem_sim_test {
@@ -28,13 +29,18 @@ using Bytes = std::vector<uint8_t>;
 
 const Bytes kWake(std::begin(modem_sim::kWakeSequence), std::end(modem_sim::kWakeSequence));
 
+ChildOptions errors_to_the_test() {
+  ChildOptions options;
+  options.errors = ChildOptions::Errors::to_the_test;
+  return options;
+}
+
 // The program running in a child process, with its first line of output (standard error goes to the
 // test's own).
 class Program {
  public:
   explicit Program(const std::vector<std::string>& arguments)
-      : process_(MODEM_SIM_PROGRAM, arguments, {}, -1, ChildProcess::Errors::to_the_test),
-        first_line_(process_.first_line(30000)) {}
+      : process_(MODEM_SIM_PROGRAM, arguments, errors_to_the_test()), first_line_(process_.first_line(30000)) {}
   const std::string& first_line() const { return first_line_; }
   // The exit status, or -1 when the program had to be killed after the limit.
   int wait(int limit_seconds = 30) { return process_.wait(limit_seconds * 1000); }
@@ -66,8 +72,10 @@ std::string file_text(const std::string& path) {
   return text.str();
 }
 
+// A path in this run's scratch folder, removed with everything in it when the run ends.
 std::string temporary_path(const char* name) {
-  return testing::TempDir() + "modem_sim_" + std::to_string(getpid()) + "_" + name;
+  static const ScratchDirectory scratch;
+  return (scratch.path() / name).string();
 }
 
 const std::vector<std::string> kFast = {"--erase-time",   "50", "--probe-delay", "120", "--reset-time", "50",
@@ -152,9 +160,6 @@ TEST(ProgramTest, DownloadsBothStagesOverItsPseudoTerminal) {
   std::snprintf(first_out, sizeof first_out, " > %02X\n", modem_sim::kWakeReplies[0]);
   EXPECT_NE(trace.find(first_in), std::string::npos) << trace;
   EXPECT_NE(trace.find(first_out), std::string::npos) << trace;
-  std::remove(loader_path.c_str());
-  std::remove(report_path.c_str());
-  std::remove(trace_path.c_str());
 }
 
 TEST(ProgramTest, ReadsThePseudoTerminalsRateWithEveryByteAndCountsAByteAtAnotherRate) {
@@ -194,7 +199,6 @@ TEST(ProgramTest, ReadsThePseudoTerminalsRateWithEveryByteAndCountsAByteAtAnothe
     EXPECT_EQ(program.wait(), 0) << c.name;
     const std::string report = file_text(report_path);
     EXPECT_NE(report.find(c.violation), std::string::npos) << c.name << "\n" << report;
-    std::remove(report_path.c_str());
   }
 }
 
@@ -215,7 +219,6 @@ TEST(ProgramTest, ServesOneTcpConnectionAndMisbehavesOnRequest) {
   close(line);
   EXPECT_EQ(program.wait(), 0);
   EXPECT_NE(file_text(report_path).find("\"final_report\": 27"), std::string::npos);
-  std::remove(report_path.c_str());
 }
 
 TEST(ProgramTest, WithoutAPcInTimeItEndsWithStatus3AndStillWritesItsReport) {
@@ -225,7 +228,6 @@ TEST(ProgramTest, WithoutAPcInTimeItEndsWithStatus3AndStillWritesItsReport) {
     EXPECT_FALSE(program.first_line().empty());
     EXPECT_EQ(program.wait(), 3) << line;
     EXPECT_NE(file_text(report_path).find("\"stages\": [\n  ]"), std::string::npos) << file_text(report_path);
-    std::remove(report_path.c_str());
   }
 }
 

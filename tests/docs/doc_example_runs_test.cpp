@@ -103,16 +103,15 @@ TEST_P(DocExample, Runs) {
     std::ofstream(folder / file.argument, std::ios::binary) << contents;
   }
 
-  CommandOptions options;
+  ChildOptions options;
   options.directory = folder.string();
   options.environment = {
       "PATH=" BUILD_DIR "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin"),
       "HOME=" + folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
   options.input = "y";
-  options.timeout_seconds = 240;
   const std::string script = on_this_machine(example.block.text);
   const auto start = std::chrono::steady_clock::now();
-  const CommandResult run = run_command({"bash", "-e", "-o", "pipefail", "-c", script}, options);
+  const CommandResult run = run_command({"bash", "-e", "-o", "pipefail", "-c", script}, options, 240);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   // A figure beside the promise, not an assertion: a loaded machine is slower.
   std::printf("%s:%d took %.1f s; the text says %s\n", example.document.c_str(), example.block.line, took.count(),

@@ -30,17 +30,6 @@ fs::path find_case_insensitive(const fs::path& directory, const std::string& nam
   return {};
 }
 
-std::string dosbox_program() {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "/usr/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const fs::path candidate = fs::path(folder) / "dosbox";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
 // DOS would cut a longer name to 8.3 and the test would look for a file that never appears.
 void expect_dos_name(const std::string& name) {
   const size_t dot = name.find('.');
@@ -114,11 +103,10 @@ bool DosboxSession::run(int timeout_seconds) {
     conf << "[autoexec]\nmount c \"" << dir.string() << "\"\nc:\ncall RUN.BAT\nexit\n";
   }
 
-  const std::string program = dosbox_program();
-  if (program.empty()) throw std::runtime_error("dosbox is not installed (scripts/setup installs it)");
   // Headless: no display, no sound, and DOSBox's own settings file kept inside the session.
-  ChildProcess dosbox(program, {"-conf", (dir / "dosbox.conf").string(), "-noconsole"},
+  ChildProcess dosbox("dosbox", {"-conf", (dir / "dosbox.conf").string(), "-noconsole"},
                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=", "HOME=" + dir.string()});
+  if (!dosbox.started()) throw std::runtime_error(dosbox.output() + "(scripts/setup installs dosbox)");
   const int status = dosbox.wait(timeout_seconds * 1000);
   std::ofstream(dir / "dosbox.log", std::ios::binary) << dosbox.output();
   if (status == 127) throw std::runtime_error("cannot start dosbox");

@@ -78,7 +78,7 @@ TEST_F(InstalledPrefix, ModemSimShowsItsOptions) {
 
 TEST_F(InstalledPrefix, ManFindsEachPageInThePrefix) {
   for (const char* program : {"qel", "brevo", "modem-sim"}) {
-    CommandOptions options;
+    ChildOptions options;
     options.environment = {"MANPATH=" + (prefix() / "share/man").string(), "MANWIDTH=80", "MANPAGER=cat"};
     const CommandResult run = run_command({"man", program}, options);
     EXPECT_EQ(run.exit_status, 0) << run.output;

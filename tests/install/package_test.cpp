@@ -15,11 +15,9 @@ class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     scratch_ = new ScratchDirectory;
-    CommandOptions options;
-    options.timeout_seconds = 300;
     cpack_ = run_command(
-        {CPACK_COMMAND, "-G", "DEB", "--config", BUILD_DIR "/CPackConfig.cmake", "-B", scratch_->path().string()},
-        options);
+        {CPACK_COMMAND, "-G", "DEB", "--config", BUILD_DIR "/CPackConfig.cmake", "-B", scratch_->path().string()}, {},
+        300);
     for (const auto& entry : fs::directory_iterator(scratch_->path())) {
       if (entry.path().extension() == ".deb") package_ = entry.path();
     }

@@ -1,21 +1,12 @@
 #include "tests/pc_models/pc_model_session.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "tests/support/file_contents.h"
-
-extern char** environ;
 
 namespace {
 
@@ -24,17 +15,6 @@ using Clock = std::chrono::steady_clock;
 // How long QEMU may take to switch itself off after the DOS said its last word; Bochs, which has
 // no port for it, is ended at once.
 const auto power_off_grace = std::chrono::seconds(3);
-
-std::string program_in_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "/usr/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const std::string candidate = folder + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
 
 const char* program_of(PcModel model) { return model == PcModel::qemu ? "qemu-system-i386" : "bochs"; }
 
@@ -74,34 +54,25 @@ PcModelSession::PcModelSession(PcModel model) : model_(model) {}
 std::string PcModelSession::model_log() const { return read_file(scratch_.path() / "model.log"); }
 
 bool PcModelSession::start(const std::string& disk_path, const std::string& debug_path) {
-  const std::string program = program_in_path(program_of(model_));
-  if (program.empty()) {
-    problem_ = std::string(program_of(model_)) + " is not installed (scripts/setup test installs it)";
-    return false;
-  }
   const std::string dir = directory();
   std::vector<std::string> arguments;
-  std::string standard_output = dir + "/model.out";
+  ChildOptions options;
+  options.output_file = dir + "/model.out";
+  options.errors = ChildOptions::Errors::to_file;
+  options.errors_file = dir + "/model.err";
+  // Headless; a session of its own keeps it off the test's terminal, which Bochs's SDL display
+  // would take into its own keyboard mode and, when ended, not give back.
+  options.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY"};
   if (model_ == PcModel::qemu) {
-    arguments = {program,
-                 "-nodefaults",
-                 "-no-reboot",
-                 "-display",
-                 "none",
-                 "-machine",
-                 "pc",
-                 "-m",
-                 "4",
-                 "-vga",
-                 "std",
-                 "-drive",
-                 "file=" + disk_path + ",if=floppy,format=raw,index=0",
-                 "-boot",
-                 "a",
-                 "-debugcon",
-                 "file:" + debug_path,
-                 "-device",
-                 "isa-debug-exit,iobase=0xf4,iosize=0x04"};
+    arguments = {"-nodefaults", "-no-reboot",
+                 "-display",    "none",
+                 "-machine",    "pc",
+                 "-m",          "4",
+                 "-vga",        "std",
+                 "-drive",      "file=" + disk_path + ",if=floppy,format=raw,index=0",
+                 "-boot",       "a",
+                 "-debugcon",   "file:" + debug_path,
+                 "-device",     "isa-debug-exit,iobase=0xf4,iosize=0x04"};
     if (com1_terminal_.empty()) {
       arguments.insert(arguments.end(), {"-serial", "null"});
     } else {
@@ -115,44 +86,13 @@ bool PcModelSession::start(const std::string& disk_path, const std::string& debu
     if (!com1_terminal_.empty()) com1 = "mode=term, dev=" + com1_terminal_;
     std::ofstream(dir + "/bochsrc") << bochs_configuration(disk_path, dir + "/model.log", com1);
     std::ofstream(dir + "/bochs.cmd") << "continue\n";
-    arguments = {program, "-q", "-f", dir + "/bochsrc", "-rc", dir + "/bochs.cmd"};
-    standard_output = debug_path;  // port E9 writes to standard output
+    arguments = {"-q", "-f", dir + "/bochsrc", "-rc", dir + "/bochs.cmd"};
+    options.output_file = debug_path;  // port E9 writes to standard output
   }
-
-  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string entry = *variable;
-    if (entry.rfind("SDL_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) environment.push_back(entry);
-  }
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  const std::string errors = dir + "/model.err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // A session of its own, ended as one group, and without the test's terminal: Bochs's SDL display
-  // takes a terminal it finds into its own keyboard mode and, when ended, does not give it back.
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    problem_ = std::string("cannot start ") + program;
-    return false;
-  }
-  pid_ = pid;
-  return true;
+  process_ = std::make_unique<ChildProcess>(program_of(model_), arguments, options);
+  if (process_->started()) return true;
+  problem_ = process_->output() + "(scripts/setup test installs " + program_of(model_) + ")";
+  return false;
 }
 
 bool PcModelSession::run(int timeout_seconds) {
@@ -175,9 +115,8 @@ bool PcModelSession::run(int timeout_seconds) {
   const auto deadline = started + std::chrono::seconds(timeout_seconds);
   Clock::time_point said_last_word{};
   bool ended = false;
-  int wait_status = 0;
   for (;;) {
-    ended = waitpid(pid_, &wait_status, WNOHANG) == pid_;
+    ended = process_->ended_within(50);
     report_ = parse_dos_report(read_file(debug_path));
     const bool last_word = report_.finished || !report_.fault.empty();
     if (ended) break;
@@ -185,15 +124,12 @@ bool PcModelSession::run(int timeout_seconds) {
     if (last_word && said_last_word == Clock::time_point{}) said_last_word = now;
     const auto grace = model_ == PcModel::qemu ? power_off_grace : Clock::duration::zero();
     if (now >= deadline || (last_word && now >= said_last_word + grace)) {
-      kill(-pid_, SIGKILL);
-      waitpid(pid_, &wait_status, 0);
+      process_->stop();
       report_ = parse_dos_report(read_file(debug_path));
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   seconds_ = std::chrono::duration<double>(Clock::now() - started).count();
-  pid_ = -1;
 
   const std::string name = pc_model_name(model_);
   if (report_.finished) return true;

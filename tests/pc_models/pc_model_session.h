@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tests/pc_models/dos_disk.h"
 #include "tests/pc_models/dos_report.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 enum class PcModel { qemu, bochs };
@@ -43,7 +45,7 @@ class PcModelSession {
   DosDisk disk_;
   std::string com1_terminal_;
   uint16_t com1_port_ = 0;
-  int pid_ = -1;
+  std::unique_ptr<ChildProcess> process_;
   DosReport report_;
   std::string problem_;
   double seconds_ = 0;

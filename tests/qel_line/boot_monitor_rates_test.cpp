@@ -11,6 +11,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/pseudo_terminal.h"
+#include "tests/support/scratch_directory.h"
 
 namespace qel_line_test {
 namespace {
@@ -48,7 +49,8 @@ TEST(BootMonitorRates, ProbeAt19200AnswerAt9600IdentificationAndRefusalAtTheChos
   // Until qel opens its end, the far end would see a hang-up: hold one open meanwhile.
   int held_open = open(pty.path.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(held_open, 0);
-  std::string trace_path = testing::TempDir() + "qel_rates_" + std::to_string(getpid()) + ".trace";
+  const ScratchDirectory scratch;
+  const std::string trace_path = (scratch.path() / "rates.trace").string();
   ChildProcess program(QEL_BIN, {"/P", "/B=38400"}, {"QEL_PORT=" + pty.path, "QEL_TRACE=" + trace_path});
 
   EXPECT_EQ(modem_reads(pty.master, 10, 5000).size(), 10u) << program.output();
@@ -72,7 +74,6 @@ TEST(BootMonitorRates, ProbeAt19200AnswerAt9600IdentificationAndRefusalAtTheChos
   for (const char* line :
        {" tx 51 19200\n", " -- bit rate 9600\n", " rx 51 9600\n", " rx 07 38400\n", " tx 00 38400\n"})
     EXPECT_NE(trace.str().find(line), std::string::npos) << line << trace.str();
-  unlink(trace_path.c_str());
   close(held_open);
 }
 

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
@@ -13,17 +12,11 @@
 namespace qel_line_test {
 namespace {
 
-// Whether the run has ended, without reaping it; a run already waited for (pid -1) has.
-bool has_ended(const ChildProcess& run) {
-  if (run.pid() <= 0) return true;
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(run.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == run.pid();
-}
-
 std::unique_ptr<ChildProcess> qel_on(const std::string& path, int gate = -1) {
-  return std::make_unique<ChildProcess>(QEL_SHORT_BIN, std::vector<std::string>{"/P", "/B=115200"},
-                                        std::vector<std::string>{"QEL_PORT=" + path}, gate);
+  ChildOptions options;
+  options.environment = {"QEL_PORT=" + path};
+  options.gate = gate;
+  return std::make_unique<ChildProcess>(QEL_SHORT_BIN, std::vector<std::string>{"/P", "/B=115200"}, options);
 }
 
 // Pairs started at once, each pair on a port of its own: the one refused must leave the other's
@@ -52,11 +45,12 @@ TEST(QelHoldsTheLine, OfTwoStartedAtOnceTheRefusedOneLeavesTheWinnersHoldAlone) 
       ChildProcess& first = *runs[2 * pair];
       ChildProcess& second = *runs[2 * pair + 1];
       // The refused one ends at once; the winner waits out its handshake window of ten seconds.
-      for (int waited = 0; waited < 5000 && !has_ended(first) && !has_ended(second); waited += 5) usleep(5000);
-      bool first_refused = has_ended(first);
+      for (int waited = 0; waited < 5000 && !first.ended_within(0) && !second.ended_within(0); waited += 5)
+        usleep(5000);
+      bool first_refused = first.ended_within(0);
       ChildProcess& loser = first_refused ? first : second;
       ChildProcess& winner = first_refused ? second : first;
-      if (!has_ended(loser) || has_ended(winner)) {
+      if (!loser.ended_within(0) || winner.ended_within(0)) {
         ADD_FAILURE() << "round " << round << " pair " << pair << ": not one refused and one running";
         continue;
       }
@@ -67,7 +61,7 @@ TEST(QelHoldsTheLine, OfTwoStartedAtOnceTheRefusedOneLeavesTheWinnersHoldAlone) 
           << loser.output();
     }
     for (auto& run : runs) {
-      if (!has_ended(*run)) run->send(SIGTERM);
+      if (!run->ended_within(0)) run->send(SIGTERM);
       run->wait(5000);
     }
   }

@@ -15,6 +15,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/pseudo_terminal.h"
+#include "tests/support/scratch_directory.h"
 
 namespace qel_line_test {
 namespace {
@@ -105,7 +106,8 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
   for (const Flood& flood : floods) {
     std::string name = std::string(flood.over_tcp ? "TCP" : "pty") + " at " + std::to_string(flood.bit_rate) +
                        " bit/s, " + (flood.times_the_rate == 0 ? "full speed" : "twice the rate");
-    std::string trace = testing::TempDir() + "qel_flood_" + std::to_string(getpid()) + ".trace";
+    const ScratchDirectory scratch;
+    const std::string trace = (scratch.path() / "flood.trace").string();
     double bytes_per_second = flood.times_the_rate * flood.bit_rate / 10;
     line::LoopbackListener listener;
     line::PseudoTerminal pty;
@@ -135,7 +137,6 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
     // wide because a fully loaded machine took 14 s for a pty flood; the fault this guards against
     // held qel for 40 s to 95 s.
     EXPECT_LT(wall, settle_seconds + window_seconds + 8.0) << name;
-    unlink(trace.c_str());
   }
 }
 

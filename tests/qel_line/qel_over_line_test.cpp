@@ -17,6 +17,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/modem_sim_process.h"
 #include "tests/qel_line/ser2net_process.h"
 
 namespace qel_line_test {
@@ -67,19 +68,14 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
                      const std::vector<std::string>& qel_arguments = {"/P", "/B=115200"}, int timeout_ms = 120000,
                      const std::vector<std::string>& qel_environment = {}) {
   std::string report = temp_path("report.json");
-  std::vector<std::string> options =
-      via == Via::tcp ? std::vector<std::string>{"--listen", "127.0.0.1:0"} : std::vector<std::string>{"--pty"};
-  options.insert(options.end(), modem_options.begin(), modem_options.end());
-  options.push_back("--report");
-  options.push_back(report);
-  ChildProcess modem(MODEM_SIM_BIN, options);
-  std::string line = modem.first_line(5000);
-  EXPECT_FALSE(line.empty()) << modem.output();
-  std::string port = via == Via::tcp ? "socket://" + line : line;
+  ModemSimProcess modem(MODEM_SIM_BIN, modem_options, report,
+                        via == Via::tcp ? ModemSimProcess::Line::tcp : ModemSimProcess::Line::pty);
+  EXPECT_FALSE(modem.line().empty()) << modem.output();
+  std::string port = modem.qel_port();
   std::unique_ptr<Ser2netProcess> server;
   if (via == Via::ser2net || via == Via::ser2net_plain_tcp) {
     server.reset(new Ser2netProcess(
-        line, "115200n81,local",
+        modem.line(), "115200n81,local",
         via == Via::ser2net ? Ser2netProcess::Accepter::rfc2217 : Ser2netProcess::Accepter::plain_tcp));
     EXPECT_TRUE(server->listening()) << server->output();
     port = server->url();
@@ -94,7 +90,7 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
   run.wall = wall_seconds() - start;
   run.cpu = program.cpu_seconds();
   run.output = program.output();
-  EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+  EXPECT_EQ(modem.finish(20), 0) << modem.output();
   run.report = read_file(report);
   unlink(report.c_str());
   return run;
@@ -193,26 +189,20 @@ TEST(QelOverLine, BadCrcReportEndsTheRunWithItsStatus) {
 
 TEST(QelOverLine, BreakQuitAndStopHaveNoEffectWhileTheMachineIsTaken) {
   std::string report = temp_path("signals.json");
-  std::vector<std::string> options = quick_modem(expecting_short_images());
-  options.insert(options.begin(), "--pty");
-  options.push_back("--report");
-  options.push_back(report);
-  ChildProcess modem(MODEM_SIM_BIN, options);
-  std::string path = modem.first_line(5000);
+  ModemSimProcess modem(MODEM_SIM_BIN, quick_modem(expecting_short_images()), report, ModemSimProcess::Line::pty);
+  const std::string& path = modem.terminal();
   ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
   ASSERT_TRUE(program.wait_for_output("Transmitting Loader", 20000)) << program.output();
   for (int number : {SIGINT, SIGQUIT, SIGTSTP}) program.send(number);
   EXPECT_EQ(program.wait(60000), 0) << program.output();
   EXPECT_NE(program.output().find("  Modem reports successful download!"), std::string::npos) << program.output();
-  modem.wait(20000);
+  modem.finish(20);
   unlink(report.c_str());
 }
 
 TEST(QelOverLine, ASecondQelOnTheSameDeviceFailsClearlyWhileTheFirstRuns) {
-  std::vector<std::string> options = quick_modem(expecting_short_images());
-  options.insert(options.begin(), "--pty");
-  ChildProcess modem(MODEM_SIM_BIN, options);
-  std::string path = modem.first_line(5000);
+  ModemSimProcess modem(MODEM_SIM_BIN, quick_modem(expecting_short_images()), "", ModemSimProcess::Line::pty);
+  const std::string& path = modem.terminal();
   ChildProcess first(QEL_SHORT_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
   ASSERT_TRUE(first.wait_for_output("Looking for modem", 20000)) << first.output();
 
@@ -224,7 +214,7 @@ TEST(QelOverLine, ASecondQelOnTheSameDeviceFailsClearlyWhileTheFirstRuns) {
       << second.output();
 
   EXPECT_EQ(first.wait(60000), 0) << first.output();
-  modem.wait(20000);
+  modem.finish(20);
 }
 
 TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
@@ -232,13 +222,10 @@ TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
   // adapter unplugged), a TCP peer closes its connection.
   for (bool over_tcp : {false, true}) {
     std::string trace = temp_path("lost.trace");
-    std::vector<std::string> options =
-        quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
-    options.insert(options.begin(), over_tcp ? "--listen" : "--pty");
-    if (over_tcp) options.insert(options.begin() + 1, "127.0.0.1:0");
-    ChildProcess modem(MODEM_SIM_BIN, options);
-    std::string line = modem.first_line(5000);
-    std::string port = over_tcp ? "socket://" + line : line;
+    ModemSimProcess modem(MODEM_SIM_BIN,
+                          quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE}), "",
+                          over_tcp ? ModemSimProcess::Line::tcp : ModemSimProcess::Line::pty);
+    std::string port = modem.qel_port();
     ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + port, "QEL_TRACE=" + trace});
     ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
     usleep(300000);
@@ -258,10 +245,10 @@ TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
 }
 
 TEST(QelOverLine, ASignalThatEndsADownloadSaysTheFirmwareIsIncomplete) {
-  std::vector<std::string> options =
-      quick_modem({"--pty", "--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE});
-  ChildProcess modem(MODEM_SIM_BIN, options);
-  std::string path = modem.first_line(5000);
+  ModemSimProcess modem(MODEM_SIM_BIN,
+                        quick_modem({"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE}), "",
+                        ModemSimProcess::Line::pty);
+  const std::string& path = modem.terminal();
   ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + path});
   ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
   program.send(SIGTERM);
@@ -274,16 +261,12 @@ TEST(QelOverLine, ASignalThatEndsADownloadSaysTheFirmwareIsIncomplete) {
 
 TEST(QelOverLine, WithStandardOutputClosedTheScreenTextStaysOffTheLine) {
   std::string report = temp_path("closed_output.json");
-  std::vector<std::string> options = quick_modem(expecting_short_images());
-  options.insert(options.begin(), "--pty");
-  options.push_back("--report");
-  options.push_back(report);
-  ChildProcess modem(MODEM_SIM_BIN, options);
-  std::string path = modem.first_line(5000);
+  ModemSimProcess modem(MODEM_SIM_BIN, quick_modem(expecting_short_images()), report, ModemSimProcess::Line::pty);
+  const std::string& path = modem.terminal();
   // qel >&-: the shell closes the standard output and becomes qel, whose exit status is the child's.
   ChildProcess qel("/bin/sh", {"-c", "exec \"$0\" /P /B=115200 >&-", QEL_SHORT_BIN}, {"QEL_PORT=" + path});
   EXPECT_EQ(qel.wait(60000), 0) << qel.output();
-  EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+  EXPECT_EQ(modem.finish(20), 0) << modem.output();
   std::string json = read_file(report);
   EXPECT_TRUE(accepted_both_stages(json)) << json;
   unlink(report.c_str());
@@ -321,20 +304,16 @@ TEST(QelOverLine, ADownloadThroughALaggingWireCompletes) {
   // the wrong rate. The direct downloads over a pseudo-terminal check every rate.
   for (bool over_tcp : {false, true}) {
     std::string report = temp_path("lagging.json");
-    std::vector<std::string> options = quick_modem(expecting_short_images());
-    options.insert(options.begin(), {"--listen", "127.0.0.1:0"});
-    options.insert(options.end(), {"--report", report});
-    ChildProcess modem(MODEM_SIM_BIN, options);
-    std::string modem_line = modem.first_line(5000);
+    ModemSimProcess modem(MODEM_SIM_BIN, quick_modem(expecting_short_images()), report);
     std::vector<std::string> relay_options = {over_tcp ? "--listen" : "--pty"};
     if (over_tcp) relay_options.push_back("127.0.0.1:0");
-    relay_options.insert(relay_options.end(), {"--rate", "115200", "16", "16", modem_line});
+    relay_options.insert(relay_options.end(), {"--rate", "115200", "16", "16", modem.line()});
     ChildProcess relay(LATENCY_RELAY_BIN, relay_options);
     std::string relay_line = relay.first_line(5000);
     ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=115200"},
                          {"QEL_PORT=" + (over_tcp ? "socket://" + relay_line : relay_line)});
     EXPECT_EQ(program.wait(60000), 0) << program.output();
-    EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+    EXPECT_EQ(modem.finish(20), 0) << modem.output();
     std::string json = read_file(report);
     EXPECT_TRUE(accepted_both_stages(json)) << json;
     unlink(report.c_str());

@@ -7,6 +7,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/rfc2217_test_server.h"
+#include "tests/support/scratch_directory.h"
 
 namespace qel_line_test {
 namespace {
@@ -53,7 +54,8 @@ TEST(QelOverRfc2217, AServerThatFailsMidRunEndsTheRunAtOnceWithOneLineThatSaysWh
     script.drop_after = c.drop_after;
     script.replies = {{10, {0xFF, QEL_FIRST_WAKE_REPLY}}};
     line::Rfc2217TestServer server(script);
-    std::string trace_path = testing::TempDir() + "qel_rfc2217_" + std::to_string(getpid()) + ".trace";
+    const ScratchDirectory scratch;
+    const std::string trace_path = (scratch.path() / "rfc2217.trace").string();
     ChildProcess program(QEL_BIN, {"/P", "/B=115200"},
                          {"QEL_PORT=rfc2217://" + server.address(), "QEL_TRACE=" + trace_path});
     EXPECT_EQ(program.wait(5000), 15) << c.name << "\n" << program.output();
@@ -70,7 +72,6 @@ TEST(QelOverRfc2217, AServerThatFailsMidRunEndsTheRunAtOnceWithOneLineThatSaysWh
     EXPECT_EQ(count_of(trace, " rx FF "), 1) << c.name << "\n" << trace;
     EXPECT_LT(trace.find(" rx FF 115200\n"), trace.find(wake)) << c.name << "\n" << trace;
     EXPECT_GE(server.data().size(), 10u) << c.name;  // the wake sequence
-    unlink(trace_path.c_str());
   }
 }
 

@@ -16,6 +16,8 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/loopback_listener.h"
+#include "tests/support/modem_sim_process.h"
+#include "tests/support/scratch_directory.h"
 
 namespace qel_line_test {
 namespace {
@@ -111,23 +113,22 @@ std::size_t most_queued_in(const std::string& trace) {
 }
 
 TEST(QelOverAStalledLine, TheQueueStaysBoundedAndTheDownloadWhole) {
-  std::string report = testing::TempDir() + "qel_stall_" + std::to_string(getpid()) + ".json";
-  std::string trace = testing::TempDir() + "qel_stall_" + std::to_string(getpid()) + ".trace";
+  const ScratchDirectory scratch;
+  const std::string report = (scratch.path() / "stall.json").string();
+  const std::string trace = (scratch.path() / "stall.trace").string();
   // The full firmware, so that seconds of the stream follow the stall; the modem waits out the
   // stall, which is the network's, not qel's.
-  std::vector<std::string> options = {"--listen",          "127.0.0.1:0",  "--loader",
-                                      QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE};
+  std::vector<std::string> options = {"--loader", QEL_LOADER_HEX_FILE, "--modem-code", QEL_MODEM_HEX_FILE};
   options.insert(options.end(), {"--erase-time", "200", "--reset-time", "200", "--restart-time", "200"});
   options.insert(options.end(), {"--write-speed", "20000", "--idle-limit", "5", "--gap-limit", "3000"});
-  options.insert(options.end(), {"--time-limit", "120", "--report", report});
-  ChildProcess modem(MODEM_SIM_BIN, options);
-  std::string modem_line = modem.first_line(5000);
-  ASSERT_FALSE(modem_line.empty()) << modem.output();
+  options.insert(options.end(), {"--time-limit", "120"});
+  ModemSimProcess modem(MODEM_SIM_BIN, options, report);
+  ASSERT_FALSE(modem.line().empty()) << modem.output();
   // Well into the modem code stage.
-  StallingRelay relay(modem_line, 50000, 1000);
+  StallingRelay relay(modem.line(), 50000, 1000);
   ChildProcess program(QEL_BIN, {"/P", "/B=115200"}, {"QEL_PORT=" + relay.port(), "QEL_TRACE=" + trace});
   EXPECT_EQ(program.wait(120000), 0) << program.output();
-  EXPECT_EQ(modem.wait(20000), 0) << modem.output();
+  EXPECT_EQ(modem.finish(20), 0) << modem.output();
   EXPECT_TRUE(relay.stalled());
   std::string json = read_file(report);
   EXPECT_NE(json.find("\"command\": [4, 85, "), std::string::npos) << json;
@@ -137,8 +138,6 @@ TEST(QelOverAStalledLine, TheQueueStaysBoundedAndTheDownloadWhole) {
   std::size_t most = most_queued_in(read_file(trace));
   std::printf("a second's stall of the reader at 115200 bit/s: at most %zu bytes waited in qel's socket\n", most);
   EXPECT_LE(most, 576u) << "50 ms of line time";
-  unlink(report.c_str());
-  unlink(trace.c_str());
 }
 
 }  // namespace

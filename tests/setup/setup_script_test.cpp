@@ -50,12 +50,11 @@ SetupRun run_setup(const std::string& purpose, int locked_calls, const std::stri
           "  exit 100\nfi\n"
           "[ \"$1\" = install ] && echo \"$@\" > '" +
           installed.string() + "'\nexit 0\n");
-  CommandOptions options;
+  ChildOptions options;
   options.environment = {"PATH=" + bin.string() + ":/usr/bin:/bin", "SETUP_LOCK_WAIT=" + lock_wait,
                          "SETUP_LOCK_POLL=0.1"};
-  options.timeout_seconds = 30;
   SetupRun run;
-  run.result = run_command({SETUP_SCRIPT, purpose}, options);
+  run.result = run_command({SETUP_SCRIPT, purpose}, options, 30);
   run.installed = read_file(installed);
   return run;
 }

@@ -8,7 +8,8 @@ const int start_timeout_ms = 10000;
 
 std::vector<std::string> arguments_for(const std::vector<std::string>& options, const std::string& report_path,
                                        ModemSimProcess::Line line) {
-  std::vector<std::string> arguments = {"--report", report_path};
+  std::vector<std::string> arguments;
+  if (!report_path.empty()) arguments = {"--report", report_path};
   if (line == ModemSimProcess::Line::tcp) {
     arguments.insert(arguments.end(), {"--listen", "127.0.0.1:0"});
   } else {
@@ -18,19 +19,24 @@ std::vector<std::string> arguments_for(const std::vector<std::string>& options, 
   return arguments;
 }
 
+ChildOptions errors_to_the_test() {
+  ChildOptions options;
+  options.errors = ChildOptions::Errors::to_the_test;
+  return options;
+}
+
 }  // namespace
 
 ModemSimProcess::ModemSimProcess(const std::string& program, const std::vector<std::string>& options,
                                  const std::string& report_path, Line line)
-    : process_(program, arguments_for(options, report_path, line), {}, -1, ChildProcess::Errors::to_the_test) {
-  // "127.0.0.1:PORT" or "/dev/pts/N"
-  const std::string shown = process_.first_line(start_timeout_ms);
+    : process_(program, arguments_for(options, report_path, line), errors_to_the_test()),
+      line_(process_.first_line(start_timeout_ms)) {
   if (line == Line::pty) {
-    terminal_ = shown;
+    terminal_ = line_;
     return;
   }
-  const size_t colon = shown.rfind(':');
-  if (colon != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(shown.c_str() + colon + 1));
+  const size_t colon = line_.rfind(':');
+  if (colon != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(line_.c_str() + colon + 1));
 }
 
 ModemSimProcess::~ModemSimProcess() { finish(0); }

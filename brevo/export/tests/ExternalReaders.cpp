@@ -8,9 +8,7 @@
 ValidatorReport ValidateGltf(const std::vector<std::string>& paths) {
     std::vector<std::string> argv{"node", BREVO_GLTF_VALIDATOR};
     argv.insert(argv.end(), paths.begin(), paths.end());
-    CommandOptions options;
-    options.timeout_seconds = 300;
-    const CommandResult result = run_command(argv, options);
+    const CommandResult result = run_command(argv, {}, 300);
     return {result.exit_status == 0, result.output};
 }
 

@@ -3,7 +3,7 @@
 #include "brevo/testing/ConsoleCapture.h"
 #include "brevo/support/Heap.h"
 #include "brevo/testing/IffBuilder.h"
-#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/testing/LwobReader.h"
 #include "brevo/frame/PrepareObject.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "brevo/testing/ConsoleCapture.h"
 #include "brevo/support/Heap.h"
 #include "brevo/testing/IffBuilder.h"
-#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/testing/LwobReader.h"
 #include "tools/brevo_samples/SampleObjects.h"
 #include "brevo/testing/TdddBuilder.h"
 

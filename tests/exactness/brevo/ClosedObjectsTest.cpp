@@ -3,7 +3,7 @@
 // concave plates whose folds point the wrong way.
 
 #include "fuzz/brevo/CheckedConversion.h"
-#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/testing/LwobReader.h"
 #include "tests/exactness/brevo/RandomObjects.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "fuzz/brevo/CheckedConversion.h"
 #include "tests/robust/brevo/HostileFiles.h"
-#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/testing/LwobReader.h"
 
 #include <gtest/gtest.h>
 

@@ -24,18 +24,6 @@ termios settings_of(const std::string& path) {
   return settings;
 }
 
-std::string read_all(int descriptor) {
-  std::string got;
-  pollfd wait{descriptor, POLLIN, 0};
-  char buffer[64];
-  while (poll(&wait, 1, 200) == 1) {
-    ssize_t n = ::read(descriptor, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
 std::string own_command() {
   char name[17] = {};
   prctl(PR_GET_NAME, name);
@@ -84,7 +72,7 @@ TEST(SerialDevice, CarriesEveryByteValueBothWays) {
   std::size_t written = 0;
   ASSERT_EQ(device->write(bytes, sizeof bytes, written), Outcome::done);
   EXPECT_EQ(written, sizeof bytes);
-  EXPECT_EQ(read_all(pty.master), std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+  EXPECT_EQ(pty.read_master(200), std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
 
   ASSERT_EQ(::write(pty.master, bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
   pollfd wait{device->descriptor(), POLLIN, 0};

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace realtime {
 namespace {
@@ -25,7 +26,8 @@ TEST(LineTrace, ATraceThatCannotBeWrittenIsSaidOnceAndGivenUp) {
 }
 
 TEST(LineTrace, WritesOneTimestampedLinePerByteAndEvent) {
-  std::string path = testing::TempDir() + "qel_trace_" + std::to_string(getpid()) + ".txt";
+  const ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "trace.txt").string();
   {
     LineTrace trace;
     std::string error;
@@ -39,7 +41,6 @@ TEST(LineTrace, WritesOneTimestampedLinePerByteAndEvent) {
             "    0.001500 tx 51 19200\n"
             "    2.000000 -- bit rate 9600\n"
             "   12.345678 rx 0A 9600\n");
-  unlink(path.c_str());
 }
 
 TEST(LineTrace, UnwritableFileIsReportedAndTracesNothing) {

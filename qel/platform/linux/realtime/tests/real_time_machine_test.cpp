@@ -9,6 +9,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/pseudo_terminal.h"
+#include "tests/support/scratch_directory.h"
 #include "qel/hardware/uart8250_registers.h"
 #include "qel/hardware/bios_vectors.h"
 #include "qel/platform/linux/pc/bios.h"
@@ -83,7 +84,8 @@ TEST_F(MachineOnPty, BytesStillInTheUartReachTheLineAtTheEnd) {
 }
 
 TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
-  std::string path = testing::TempDir() + "qel_machine_trace_" + std::to_string(getpid()) + ".txt";
+  const ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "trace.txt").string();
   setup.qel_trace = path.c_str();
   start();
   send('Q');
@@ -98,7 +100,6 @@ TEST_F(MachineOnPty, TraceShowsEveryByteWithItsRate) {
   EXPECT_NE(trace.find(" -- bit rate 115200\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find(" tx 51 115200\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find(" rx 71 115200\n"), std::string::npos) << trace;
-  unlink(path.c_str());
 }
 
 TEST_F(MachineOnPty, TheKeyboardLockFollowsTheProgramsKeyboardVector) {

@@ -1,4 +1,4 @@
-#include "brevo/lightwave/tests/LwobReader.h"
+#include "brevo/testing/LwobReader.h"
 
 #include <cstring>
 #include <map>
