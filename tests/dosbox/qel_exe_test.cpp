@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "tests/support/modem_sim_process.h"
 #include "tests/support/modem_sim_records.h"
 #include "tests/support/probe_report.h"
-#include "qel/images/image_layout.h"
+#include "tests/support/qel_exe_outcome.h"
 
 namespace {
 
@@ -42,13 +41,28 @@ void add_programs(DosboxSession& dos) {
   dos.add_file_from("DELAY.EXE", QEL_DOS_DELAY_EXE);
 }
 
-// The output's last line, with its line end.
-std::string last_line(const std::string& out) {
-  const size_t end = out.size() >= 3 ? out.rfind("\r\n", out.size() - 3) : std::string::npos;
-  return end == std::string::npos ? out : out.substr(end + 2);
+// Into the batch: PROBE STATE, the qel command (its output into OUT.TXT, its exit status into
+// STATUS.TXT), a moment for its last bytes, PROBE STATE again.
+void qel_between_probes(DosboxSession& dos, const std::string& qel) {
+  dos.command("PROBE.EXE state > BEFORE.TXT");
+  dos.command(qel + " > OUT.TXT");
+  dos.record_exit_status("STATUS.TXT");
+  dos.command(settle);
+  dos.command("PROBE.EXE state > AFTER.TXT");
 }
 
-// The batch ran "QEL.EXE /? > AGAIN.TXT" after the run under test.
+// What differs from the machine qel gives back, by the two reports of PROBE STATE that
+// qel_between_probes wrote (probe_report.h); empty when nothing differs.
+std::string given_back(const DosboxSession& dos, int com_number, unsigned divisor) {
+  return machine_not_given_back(dos.file("BEFORE.TXT"), dos.file("AFTER.TXT"), com_number, divisor);
+}
+
+// Into the batch, after the run under test: a second program, which second_program_ran checks.
+void run_a_second_program(DosboxSession& dos) {
+  dos.command("QEL.EXE /? > AGAIN.TXT");
+  dos.record_exit_status("AGAIN_S.TXT");
+}
+
 bool second_program_ran(const DosboxSession& dos) {
   return dos.file("AGAIN.TXT") == usage_text + " OK\r\n" && dos.exit_status("AGAIN_S.TXT") == 3;
 }
@@ -104,13 +118,8 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
   DosboxSession dos;
   add_programs(dos);
   dos.connect_com_to(2, silent_line.port());
-  dos.command("PROBE.EXE state > BEFORE.TXT");
-  dos.command("QEL.EXE /q > OUT.TXT");
-  dos.record_exit_status("STATUS.TXT");
-  dos.command(settle);
-  dos.command("PROBE.EXE state > AFTER.TXT");
-  dos.command("QEL.EXE /? > AGAIN.TXT");
-  dos.record_exit_status("AGAIN_S.TXT");
+  qel_between_probes(dos, "QEL.EXE /q");
+  run_a_second_program(dos);
   ASSERT_TRUE(dos.run(dosbox_timeout_seconds));
 
   EXPECT_EQ(dos.file("OUT.TXT"), "  Looking for modem...\r\n  ERROR(15) Handshake failed\r\n");
@@ -119,7 +128,7 @@ TEST(QelExe, NoModemFailsTheHandshakeAndGivesTheMachineBack) {
   EXPECT_EQ(silent_line.received().substr(0, 2), "\x1B\x1B");
 
   // The failed probe leaves the line at 9600 bit/s.
-  EXPECT_EQ(machine_not_given_back(dos.file("BEFORE.TXT"), dos.file("AFTER.TXT"), 2, 12), "");
+  EXPECT_EQ(given_back(dos, 2, 12), "");
 
   EXPECT_TRUE(second_program_ran(dos));
 }
@@ -152,6 +161,10 @@ struct SimulatedRun {
 
   std::string report() const { return dos.file(report_name); }
   std::string trace() const { return dos.file(trace_name); }
+  // What qel_between_probes ran, with what modem-sim wrote.
+  QelExeOutcome outcome() const {
+    return {dos.file("OUT.TXT"), dos.exit_status("STATUS.TXT"), report(), trace(), modem_exit};
+  }
 
   static std::vector<std::string> traced(std::vector<std::string> options, const std::string& path) {
     options.insert(options.end(), {"--trace", path});
@@ -159,8 +172,8 @@ struct SimulatedRun {
   }
 };
 
-// The simulator checks the images byte for byte, and its flash keeps up with the line (see the
-// CMakeLists.txt beside this file for why). DOSBox on a busy machine can stall for a moment, which
+// The simulator checks the images byte for byte, and its flash keeps up with the line
+// (tests/qel_exe_end_to_end.cmake says why). DOSBox on a busy machine can stall for a moment, which
 // is no fault of qel's, so the gap that ends a stream is longer than a modem's.
 std::vector<std::string> simulator_options(std::vector<std::string> options) {
   const std::vector<std::string> common = {
@@ -173,43 +186,25 @@ std::vector<std::string> simulator_options(std::vector<std::string> options) {
 // On COM1, so that IRQ 4 and vector 0Ch are taken and given back too.
 TEST(QelExe, AnIncompatiblePlatformIsRefused) {
   SimulatedRun run(simulator_options({"--platform", "7"}), 1);
-  run.dos.command("PROBE.EXE state > BEFORE.TXT");
-  run.dos.command("QEL.EXE /q /c=1 /b=115200 > OUT.TXT");
-  run.dos.record_exit_status("STATUS.TXT");
-  run.dos.command(settle);
-  run.dos.command("PROBE.EXE state > AFTER.TXT");
+  qel_between_probes(run.dos, "QEL.EXE /q /c=1 /b=115200");
   ASSERT_TRUE(run.run());
-  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 1, 1), "");
-  EXPECT_EQ(run.dos.file("OUT.TXT"),
-            "  Looking for modem...\r\n  ERROR(16) Modem platform not compatible with QEL\r\n");
-  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 16);
-  const std::string report = run.report();
-  EXPECT_NE(report.find("\"refused\": true"), std::string::npos) << report;
+  EXPECT_EQ(given_back(run.dos, 1, 1), "");
+  expect_platform_refused(run.outcome());
 }
 
 TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   SimulatedRun run(simulator_options(
       {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"}));
-  run.dos.command("PROBE.EXE state > BEFORE.TXT");
-  run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
-  run.dos.record_exit_status("STATUS.TXT");
-  run.dos.command(settle);
-  run.dos.command("PROBE.EXE state > AFTER.TXT");
+  qel_between_probes(run.dos, "QEL.EXE /q /b=115200");
   ASSERT_TRUE(run.run());
-  const std::string out = run.dos.file("OUT.TXT");
-  EXPECT_EQ(last_line(out), "  ERROR(25) Modem reports bad CRC\r\n") << out;
-  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 25);
   // The port was given back before the report.
-  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 2, 1), "");
-
-  const std::string report = run.report();
-  const std::vector<size_t> stages = stage_offsets(report);
-  ASSERT_EQ(stages.size(), 2u) << report;
-  EXPECT_EQ(json_number(report, "final_report", stages[0]), 20);
+  EXPECT_EQ(given_back(run.dos, 2, 1), "");
+  const QelExeOutcome outcome = run.outcome();
+  ASSERT_NO_FATAL_FAILURE(expect_ended_by_a_bad_crc_report(outcome));
   // The stream stopped at the report. What was on its way meanwhile still arrives: the ring's few
   // bytes and at most a couple of DOSBox's nullmodem packets (about 12 ms, some 140 bytes at
   // 115200 bit/s, each), against the 300000 bytes that were still to come.
-  const long late = bytes_sent_after(run.trace(), "19");
+  const long late = bytes_sent_after(outcome.modem_trace, "19");
   std::printf("Bytes that reached the modem after its report 25: %ld\n", late);
   EXPECT_GE(late, 0);
   EXPECT_LT(late, 300);
@@ -217,79 +212,28 @@ TEST(QelExe, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
 
 TEST(QelExe, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt) {
   SimulatedRun run(simulator_options({"--fault", "xoff-forever", "--fault-stage", "2", "--fault-count", "30000"}));
-  run.dos.command("PROBE.EXE state > BEFORE.TXT");
-  run.dos.command("QEL.EXE /q /b=115200 > OUT.TXT");
-  run.dos.record_exit_status("STATUS.TXT");
-  run.dos.command(settle);
-  run.dos.command("PROBE.EXE state > AFTER.TXT");
+  qel_between_probes(run.dos, "QEL.EXE /q /b=115200");
   ASSERT_TRUE(run.run());
-  const std::string out = run.dos.file("OUT.TXT");
-  EXPECT_EQ(last_line(out), "  ERROR(13) Modem not responding\r\n") << out;
-  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 2, 1), "");
-  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 13);
-
-  const std::string report = run.report();
-  const std::vector<size_t> stages = stage_offsets(report);
-  ASSERT_EQ(stages.size(), 2u) << report;
-  EXPECT_EQ(json_number(report, "xoff_sent", stages[1]), 1);
-  EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[1]), 0) << report;
-  EXPECT_GE(json_number(report, "bytes", stages[1]), 30000);
+  EXPECT_EQ(given_back(run.dos, 2, 1), "");
+  expect_stalled_by_xoff(run.outcome());
 }
 
 TEST(QelExe, DownloadsBothImagesAt115200AndRunsTheScript) {
   SimulatedRun run(simulator_options({}));
   run.dos.add_file("QMB.CFG", "AT&F\r\nAT&W\r\n");
-  run.dos.command("PROBE.EXE state > BEFORE.TXT");
-  run.dos.command("QEL.EXE /b=115200 /p > OUT.TXT");
-  run.dos.record_exit_status("STATUS.TXT");
-  run.dos.command(settle);
-  run.dos.command("PROBE.EXE state > AFTER.TXT");
-  run.dos.command("QEL.EXE /? > AGAIN.TXT");
-  run.dos.record_exit_status("AGAIN_S.TXT");
+  qel_between_probes(run.dos, "QEL.EXE /b=115200 /p");
+  run_a_second_program(run.dos);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(run.run());
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("DOSBox session with the whole download: %.1f s\n", seconds);
 
-  const std::string out = run.dos.file("OUT.TXT");
-  EXPECT_EQ(run.dos.exit_status("STATUS.TXT"), 0) << out;
-  for (const char* line : {"  Transmitting Loader...\r\n", "\r\nWAITING FOR MODEM TO RESET...\r\n",
-                           "Now running configuration file...\r\n"}) {
-    EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
-  }
-  // The bar, then its 50 blocks: DOS function 06h writes to standard output, redirected here too.
-  const std::string bar = "  Transmitting Modem Code...\r\n  " + std::string(50, '\xB0') + std::string(50, '\b') +
-                          std::string(50, '\xDB') + "\r\n  Modem Calculating CRC...\r\n";
-  EXPECT_NE(out.find(bar), std::string::npos) << out;
-  EXPECT_EQ(last_line(out), "  Modem reports successful download!\r\n") << out;
+  const QelExeOutcome outcome = run.outcome();
+  ASSERT_NO_FATAL_FAILURE(expect_whole_download_with_the_script(outcome));
+  print_stream_figures("DOSBox", outcome, 115200);
+  EXPECT_NE(outcome.modem_report.find("\"violations\": []"), std::string::npos) << outcome.modem_report;
 
-  const std::string report = run.report();
-  EXPECT_EQ(run.modem_exit, 0);
-  const std::vector<size_t> stages = stage_offsets(report);
-  ASSERT_EQ(stages.size(), 2u) << report;
-  const long image_bytes[2] = {loader_length, static_cast<long>(modem_code_length)};
-  for (int stage = 0; stage < 2; ++stage) {
-    EXPECT_EQ(json_number(report, "bytes", stages[stage]), image_bytes[stage]) << "stage " << stage + 1;
-    EXPECT_EQ(json_number(report, "final_report", stages[stage]), 20) << "stage " << stage + 1;
-    EXPECT_EQ(json_number(report, "checksum_errors", stages[stage]), 0);
-    EXPECT_EQ(json_number(report, "malformed_records", stages[stage]), 0);
-    EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[stage]), 0);
-    EXPECT_EQ(json_number(report, "overruns", stages[stage]), 0);
-  }
-  const std::string trace = run.trace();
-  const double line_seconds_per_byte = 10.0 / 115200;  // 8 data bits, start and stop bit
-  std::printf("Loader streamed in %.2f s, line minimum %.2f s\n",
-              stream_seconds(trace, {"02", "49", QEL_LOADER_GUARD_HEX}, loader_length),
-              (loader_length - 1) * line_seconds_per_byte);
-  std::printf("Modem code streamed in %.2f s, line minimum %.2f s\n",
-              stream_seconds(trace, {"04", "55", QEL_MODEM_GUARD_HEX}, static_cast<long>(modem_code_length)),
-              (modem_code_length - 1) * line_seconds_per_byte);
-  std::printf("XOFF sent by the modem: %ld in the loader, %ld in the modem code\n",
-              json_number(report, "xoff_sent", stages[0]), json_number(report, "xoff_sent", stages[1]));
-  EXPECT_NE(report.find("\"command_lines\": [\"AT&F\", \"AT&W\"]"), std::string::npos) << report;
-  EXPECT_NE(report.find("\"violations\": []"), std::string::npos) << report;
-
-  EXPECT_EQ(machine_not_given_back(run.dos.file("BEFORE.TXT"), run.dos.file("AFTER.TXT"), 2, 1), "");
+  EXPECT_EQ(given_back(run.dos, 2, 1), "");
   EXPECT_TRUE(second_program_ran(run.dos));
 }
 

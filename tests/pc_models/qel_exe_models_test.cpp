@@ -15,7 +15,7 @@
 #include "tests/support/modem_sim_records.h"
 #include "tests/pc_models/pc_model_session.h"
 #include "tests/support/probe_report.h"
-#include "qel/images/image_layout.h"
+#include "tests/support/qel_exe_outcome.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ struct ModelRun {
   }
   std::string report() const { return read_file(pc.directory() + "/modem.json"); }
   std::string trace() const { return read_file(pc.directory() + "/modem.trace"); }
+  QelExeOutcome outcome() const { return {qel().output, qel().exit_status, report(), trace(), modem_exit}; }
 
   // The simulator checks the images byte for byte and flashes faster than the line. QEMU does not
   // pace its line: it hands each byte on at once, and kilobytes can be on their way through the
@@ -81,12 +82,6 @@ struct ModelRun {
     return options;
   }
 };
-
-// The output's last line, with its line end.
-std::string last_line(const std::string& out) {
-  const size_t end = out.size() >= 3 ? out.rfind("\r\n", out.size() - 3) : std::string::npos;
-  return end == std::string::npos ? out : out.substr(end + 2);
-}
 
 // Where a model passes no rate on, its own log says at what rate each byte went: the handshake
 // sends the probe "Q" at 19200 bit/s and hears its echo at 9600, once a handshake; every other
@@ -143,10 +138,8 @@ class QelExeOnModel : public testing::TestWithParam<PcModel> {
 TEST_P(QelExeOnModel, AnIncompatiblePlatformIsRefused) {
   ModelRun run(GetParam(), {"--platform", "7"});
   ASSERT_TRUE(run.run());
-  EXPECT_EQ(run.qel().output, "  Looking for modem...\r\n  ERROR(16) Modem platform not compatible with QEL\r\n");
-  EXPECT_EQ(run.qel().exit_status, 16);
+  expect_platform_refused(run.outcome());
   EXPECT_EQ(run.given_back(1), "");
-  EXPECT_NE(run.report().find("\"refused\": true"), std::string::npos) << run.report();
   expect_rates_kept(run, 1);
 }
 
@@ -154,22 +147,18 @@ TEST_P(QelExeOnModel, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
   ModelRun run(GetParam(),
                {"--fault", "stream-byte", "--fault-stage", "2", "--fault-byte", "25", "--fault-count", "20000"});
   ASSERT_TRUE(run.run());
-  EXPECT_EQ(last_line(run.qel().output), "  ERROR(25) Modem reports bad CRC\r\n") << run.qel().output;
-  EXPECT_EQ(run.qel().exit_status, 25);
   EXPECT_EQ(run.given_back(1), "");
-  const std::string report = run.report();
-  const std::vector<size_t> stages = stage_offsets(report);
-  ASSERT_EQ(stages.size(), 2u) << report;
-  EXPECT_EQ(json_number(report, "final_report", stages[0]), 20);
+  const QelExeOutcome outcome = run.outcome();
+  ASSERT_NO_FATAL_FAILURE(expect_ended_by_a_bad_crc_report(outcome));
   // The stream stopped at the report: what was on its way meanwhile still arrives (the ring's few
   // bytes), against the 300000 bytes that were still to come. QEMU hands every byte on at once, so
   // modem-sim's trace shows it; Bochs takes in what comes over its socket some milliseconds late,
   // so its own log shows when the report reached the UART and how many bytes qel wrote after it.
   const long late = GetParam() == PcModel::qemu
-                        ? bytes_sent_after(run.trace(), "19")
+                        ? bytes_sent_after(outcome.modem_trace, "19")
                         : bytes_written_after(bochs_serial_events(run.pc.model_log(), chosen_rate), 0x19);
   std::printf("%s: bytes sent after the report 25 reached the PC: %ld (%ld reached the modem after it sent it)\n",
-              pc_model_name(GetParam()), late, bytes_sent_after(run.trace(), "19"));
+              pc_model_name(GetParam()), late, bytes_sent_after(outcome.modem_trace, "19"));
   EXPECT_GE(late, 0);
   EXPECT_LT(late, 300);
   expect_rates_kept(run, 2);
@@ -178,15 +167,8 @@ TEST_P(QelExeOnModel, AnErrorReportInTheModemCodeEndsTheRunWithItsStatus) {
 TEST_P(QelExeOnModel, AModemThatHoldsXoffStallsTheStreamWithNothingSentBehindIt) {
   ModelRun run(GetParam(), {"--fault", "xoff-forever", "--fault-stage", "2", "--fault-count", "30000"});
   ASSERT_TRUE(run.run());
-  EXPECT_EQ(last_line(run.qel().output), "  ERROR(13) Modem not responding\r\n") << run.qel().output;
-  EXPECT_EQ(run.qel().exit_status, 13);
   EXPECT_EQ(run.given_back(1), "");
-  const std::string report = run.report();
-  const std::vector<size_t> stages = stage_offsets(report);
-  ASSERT_EQ(stages.size(), 2u) << report;
-  EXPECT_EQ(json_number(report, "xoff_sent", stages[1]), 1);
-  EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[1]), 0) << report;
-  EXPECT_GE(json_number(report, "bytes", stages[1]), 30000);
+  ASSERT_NO_FATAL_FAILURE(expect_stalled_by_xoff(run.outcome()));
   expect_rates_kept(run, 2);
 }
 
@@ -195,45 +177,11 @@ TEST_P(QelExeOnModel, DownloadsBothImagesAt115200AndRunsTheScript) {
   run.pc.disk().add_file("QMB.CFG", "AT&F\r\nAT&W\r\n");
   ASSERT_TRUE(run.run("QEL.EXE /c=1 /b=115200 /p"));
   std::printf("%s session with the whole download: %.1f s\n", pc_model_name(GetParam()), run.pc.seconds());
-
-  const std::string out = run.qel().output;
-  EXPECT_EQ(run.qel().exit_status, 0) << out;
-  for (const char* line : {"  Transmitting Loader...\r\n", "\r\nWAITING FOR MODEM TO RESET...\r\n",
-                           "Now running configuration file...\r\n"}) {
-    EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
-  }
-  const std::string bar = "  Transmitting Modem Code...\r\n  " + std::string(50, '\xB0') + std::string(50, '\b') +
-                          std::string(50, '\xDB') + "\r\n  Modem Calculating CRC...\r\n";
-  EXPECT_NE(out.find(bar), std::string::npos) << out;
-  EXPECT_EQ(last_line(out), "  Modem reports successful download!\r\n") << out;
   EXPECT_EQ(run.given_back(1), "");
-
-  const std::string report = run.report();
-  EXPECT_EQ(run.modem_exit, 0);
-  const std::vector<size_t> stages = stage_offsets(report);
-  ASSERT_EQ(stages.size(), 2u) << report;
-  const long image_bytes[2] = {loader_length, static_cast<long>(modem_code_length)};
-  for (int stage = 0; stage < 2; ++stage) {
-    EXPECT_EQ(json_number(report, "bytes", stages[stage]), image_bytes[stage]) << "stage " << stage + 1;
-    EXPECT_EQ(json_number(report, "final_report", stages[stage]), 20) << "stage " << stage + 1;
-    EXPECT_EQ(json_number(report, "checksum_errors", stages[stage]), 0);
-    EXPECT_EQ(json_number(report, "malformed_records", stages[stage]), 0);
-    EXPECT_EQ(json_number(report, "bytes_while_xoff", stages[stage]), 0);
-    EXPECT_EQ(json_number(report, "overruns", stages[stage]), 0);
-  }
-  EXPECT_NE(report.find("\"command_lines\": [\"AT&F\", \"AT&W\"]"), std::string::npos) << report;
+  const QelExeOutcome outcome = run.outcome();
+  ASSERT_NO_FATAL_FAILURE(expect_whole_download_with_the_script(outcome));
   expect_rates_kept(run, 2);
-
-  const std::string trace = run.trace();
-  const double line_seconds_per_byte = 10.0 / chosen_rate;  // 8 data bits, start and stop bit
-  std::printf("%s: loader streamed in %.2f s, line minimum %.2f s\n", pc_model_name(GetParam()),
-              stream_seconds(trace, {"02", "49", QEL_LOADER_GUARD_HEX}, loader_length),
-              (loader_length - 1) * line_seconds_per_byte);
-  std::printf("%s: modem code streamed in %.2f s, line minimum %.2f s\n", pc_model_name(GetParam()),
-              stream_seconds(trace, {"04", "55", QEL_MODEM_GUARD_HEX}, static_cast<long>(modem_code_length)),
-              (modem_code_length - 1) * line_seconds_per_byte);
-  std::printf("%s: XOFF sent by the modem: %ld in the loader, %ld in the modem code\n", pc_model_name(GetParam()),
-              json_number(report, "xoff_sent", stages[0]), json_number(report, "xoff_sent", stages[1]));
+  print_stream_figures(pc_model_name(GetParam()), outcome, chosen_rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, QelExeOnModel, testing::Values(PcModel::qemu, PcModel::bochs),
