@@ -134,9 +134,9 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
     EXPECT_EQ(status, 15) << name << "\n" << program.output();
     EXPECT_NE(program.output().find("  ERROR(15) Handshake failed\n"), std::string::npos) << name << program.output();
     // Start-up and a loaded machine aside, the run is the settling wait and the window. The margin is
-    // wide because a fully loaded machine took 14 s for a pty flood; the fault this guards against
-    // held qel for 40 s to 95 s.
-    EXPECT_LT(wall, settle_seconds + window_seconds + 8.0) << name;
+    // wide because a machine running two whole test suites at once took 21 s for a pty flood; the
+    // fault this guards against held qel for 40 s to 95 s.
+    EXPECT_LT(wall, settle_seconds + window_seconds + 20.0) << name;
   }
 }
 
