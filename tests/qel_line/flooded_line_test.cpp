@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/monotonic_clock.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/pseudo_terminal.h"
@@ -19,12 +20,6 @@
 
 namespace qel_line_test {
 namespace {
-
-double seconds_now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // A byte that is no wake reply of the build.
 uint8_t garbage_byte() {
@@ -51,11 +46,11 @@ class Flooder {
  private:
   void flood(double bytes_per_second) {
     std::vector<uint8_t> chunk(65536, garbage_byte());
-    double start = seconds_now();
+    double start = monotonic_seconds();
     while (!stop_) {
       std::size_t due = chunk.size();
       if (bytes_per_second > 0) {
-        double owed = (seconds_now() - start) * bytes_per_second - static_cast<double>(sent_);
+        double owed = (monotonic_seconds() - start) * bytes_per_second - static_cast<double>(sent_);
         due = owed < 1 ? 0 : std::min(chunk.size(), static_cast<std::size_t>(owed));
       }
       pollfd wait{descriptor_, static_cast<short>(POLLIN | (due > 0 ? POLLOUT : 0)), 0};
@@ -112,7 +107,7 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
     line::LoopbackListener listener;
     line::PseudoTerminal pty;
     std::string port = flood.over_tcp ? "socket://127.0.0.1:" + listener.port : pty.path;
-    double start = seconds_now();
+    double start = monotonic_seconds();
     ChildProcess program(QEL_SHORT_BIN, {"/P", "/B=" + std::to_string(flood.bit_rate)},
                          {"QEL_PORT=" + port, "QEL_TRACE=" + trace});
     int far_end = flood.over_tcp ? accept(listener.descriptor, nullptr, nullptr) : pty.master;
@@ -124,7 +119,7 @@ TEST(QelUnderAFlood, TheHandshakeFailsAtTheEndOfItsWindowInRealTime) {
       status = program.wait(120000);
       sent = flooder.sent();
     }
-    double wall = seconds_now() - start;
+    double wall = monotonic_seconds() - start;
     if (flood.over_tcp) close(far_end);
     std::printf(
         "flood over %s: %.2f MB sent, %s dropped as overruns; qel ended with %d after %.2f s (settling %.2f "

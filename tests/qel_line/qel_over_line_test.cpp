@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/monotonic_clock.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/modem_sim_process.h"
@@ -22,12 +23,6 @@
 
 namespace qel_line_test {
 namespace {
-
-double wall_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // A path in this run's scratch folder, removed with everything in it when the run ends.
 std::string temp_path(const std::string& name) {
@@ -81,13 +76,13 @@ Outcome run_download(const std::string& qel, const std::vector<std::string>& mod
     port = server->url();
   }
 
-  double start = wall_seconds();
+  double start = monotonic_seconds();
   std::vector<std::string> environment = qel_environment;
   environment.push_back("QEL_PORT=" + port);
   ChildProcess program(qel, qel_arguments, environment);
   Outcome run;
   run.exit_status = program.wait(timeout_ms);
-  run.wall = wall_seconds() - start;
+  run.wall = monotonic_seconds() - start;
   run.cpu = program.cpu_seconds();
   run.output = program.output();
   EXPECT_EQ(modem.finish(20), 0) << modem.output();
@@ -230,9 +225,9 @@ TEST(QelOverLine, ALostLineEndsTheRunAtOnceWithStatus15) {
     ASSERT_TRUE(program.wait_for_output("Transmitting Modem Code", 30000)) << program.output();
     usleep(300000);
     modem.send(SIGKILL);
-    double lost_at = wall_seconds();
+    double lost_at = monotonic_seconds();
     EXPECT_EQ(program.wait(10000), 15) << program.output();
-    EXPECT_LT(wall_seconds() - lost_at, 2.0);
+    EXPECT_LT(monotonic_seconds() - lost_at, 2.0);
     EXPECT_NE(program.output().find("  ERROR(15) Lost the line " + port + " while "), std::string::npos)
         << program.output();
     EXPECT_EQ(program.output().find("Calculating CRC", program.output().find("Transmitting Modem Code")),

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/monotonic_clock.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/modem_sim_process.h"
@@ -34,12 +35,6 @@ int connect_to(const std::string& address) {
     return -1;
   }
   return descriptor;
-}
-
-double seconds_now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // A network serial server's port in small: takes qel's bytes no faster than its wire at 115200
@@ -69,11 +64,11 @@ class StallingRelay {
     int qel = accept(listener_.descriptor, nullptr, nullptr);
     int modem = connect_to(modem_);
     const double bytes_per_second = 11520;
-    double wire_time = seconds_now();  // when the wire has carried what it was given
+    double wire_time = monotonic_seconds();  // when the wire has carried what it was given
     double resume = 0;
     std::size_t from_qel = 0;
     while (!stop_ && qel >= 0 && modem >= 0) {
-      double now = seconds_now();
+      double now = monotonic_seconds();
       wire_time = std::max(wire_time, now);
       // What the wire can take within the next millisecond, a few bytes at a time.
       std::size_t room = now < resume ? 0 : static_cast<std::size_t>((now + 0.001 - wire_time) * bytes_per_second);
