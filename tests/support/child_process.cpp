@@ -112,7 +112,10 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
   int input = -1, input_feed = -1, output = -1, errors = -1, terminal_side = -1;
   if (options.on_terminal) {
     winsize size = {25, 80, 0, 0};
-    if (openpty(&terminal_, &terminal_side, nullptr, nullptr, &size) != 0) return;
+    if (openpty(&terminal_, &terminal_side, nullptr, nullptr, &size) != 0) {
+      output_ = "cannot make a pseudo-terminal for " + program + "\n";
+      return;
+    }
     fcntl(terminal_, F_SETFD, FD_CLOEXEC);
     fcntl(terminal_side, F_SETFD, FD_CLOEXEC);
     input = output = errors = terminal_side;
@@ -157,6 +160,7 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
   }
   close_each_once({input, output, errors, terminal_side});
   started_ = pid_ > 0;
+  if (!started_) output_ = "cannot start " + program + "\n";
   if (input_feed >= 0) {
     // The input is a few bytes: it fits the pipe. A program that has already ended must not take
     // the test down with SIGPIPE; it is ignored for this write alone, after the fork.
@@ -164,7 +168,7 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
     struct sigaction previous = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
-    if (write(input_feed, options.input.data(), options.input.size()) < 0) output_ = "cannot write the input; ";
+    if (write(input_feed, options.input.data(), options.input.size()) < 0) output_ += "cannot write the input\n";
     sigaction(SIGPIPE, &previous, nullptr);
     close(input_feed);
   }

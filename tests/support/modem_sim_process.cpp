@@ -30,11 +30,9 @@ ChildOptions errors_to_the_test() {
 ModemSimProcess::ModemSimProcess(const std::string& program, const std::vector<std::string>& options,
                                  const std::string& report_path, Line line)
     : process_(program, arguments_for(options, report_path, line), errors_to_the_test()),
+      kind_(line),
       line_(process_.first_line(start_timeout_ms)) {
-  if (line == Line::pty) {
-    terminal_ = line_;
-    return;
-  }
+  if (line == Line::pty) return;
   const size_t colon = line_.rfind(':');
   if (colon != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(line_.c_str() + colon + 1));
 }

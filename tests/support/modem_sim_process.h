@@ -28,9 +28,9 @@ class ModemSimProcess {
   // 0 when the simulator did not start, or is on a pseudo-terminal.
   uint16_t port() const { return port_; }
   // The pseudo-terminal's slave device; empty when the simulator did not start, or is on TCP.
-  const std::string& terminal() const { return terminal_; }
+  std::string terminal() const { return kind_ == Line::pty ? line_ : std::string(); }
   // The line as qel's QEL_PORT names it.
-  std::string qel_port() const { return port_ != 0 ? "socket://" + line_ : line_; }
+  std::string qel_port() const { return kind_ == Line::tcp ? "socket://" + line_ : line_; }
 
   void send(int signal) const { process_.send(signal); }
   const std::string& output() const { return process_.output(); }
@@ -40,7 +40,7 @@ class ModemSimProcess {
 
  private:
   ChildProcess process_;
+  Line kind_;
   std::string line_;
   uint16_t port_ = 0;
-  std::string terminal_;
 };
